@@ -1,0 +1,126 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ErrorCode.h"
+#include "platform/FileAttributes.h"
+
+namespace platform {
+
+// 100-nanosecond intervals since 1601-01-01 UTC, as the phone counts file times.
+using FileTime = std::int64_t;
+
+struct FindData {
+  std::u16string name;
+  std::uint32_t attributes = 0;
+  std::uint64_t size = 0;
+  FileTime creationTime = 0;
+  FileTime lastAccessTime = 0;
+  FileTime lastWriteTime = 0;
+};
+
+enum class Access : std::uint32_t { Read = 1, Write = 2, ReadWrite = 3 };
+enum class Disposition { CreateNew, CreateAlways, OpenExisting, OpenAlways, TruncateExisting };
+
+class FileSystem;
+
+// An open file. Closed by Close() or destruction.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  ~FileHandle();
+  FileHandle(FileHandle&& other) noexcept;
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // Reads up to `size` bytes; *done is 0 at end of file.
+  ErrorCode Read(void* buffer, std::uint32_t size, std::uint32_t* done);
+  ErrorCode Write(const void* buffer, std::uint32_t size, std::uint32_t* done);
+  ErrorCode Size(std::uint64_t* size) const;
+  ErrorCode Close();
+
+ private:
+  friend class FileSystem;
+  FileHandle(FileSystem* owner, int fd, std::u16string path);
+  FileSystem* owner_ = nullptr;
+  int fd_ = -1;
+  std::u16string path_;
+  std::uint64_t written_ = 0;
+};
+
+// What a test may make fail: the host operation named, on a device path.
+enum class FaultPoint { Write, Read, Create, Copy, Move, Delete };
+// Returns 0 to let the operation run, or the error code it fails with. For Write,
+// `offset` is the file position the write starts at.
+using FaultInjector =
+    std::function<ErrorCode(FaultPoint point, std::u16string_view path, std::uint64_t offset)>;
+
+// The phone's file system: device paths ("\" separated, no drive; the root is "\" or the
+// empty text) over a host folder. Storage cards are other host folders mounted as
+// top-level names. The phone's rules hold even for root: read-only and in-ROM files
+// cannot be deleted, overwritten, renamed or opened for writing, and no device path
+// resolves outside the host folders. Every call returns the phone's error code.
+class FileSystem {
+ public:
+  explicit FileSystem(std::filesystem::path hostRoot);
+
+  const std::filesystem::path& HostRoot() const { return hostRoot_; }
+
+  // Maps a device path to its host path; kErrorBadPathName / kErrorInvalidName for
+  // paths that are not allowed ("..", ".", empty middle component, NUL, "/").
+  ErrorCode ToHostPath(std::u16string_view path, std::filesystem::path* host) const;
+
+  // Lists `pattern` ("\Folder\*.*", "\Folder\*a?b*", or one exact path): matching
+  // entries of the folder in name order, case-insensitive, never "." or "..".
+  // kErrorFileNotFound when nothing matches, kErrorPathNotFound when the folder is missing.
+  ErrorCode Find(std::u16string_view pattern, std::vector<FindData>* entries) const;
+  // One exact path (no wildcard) as one entry.
+  ErrorCode Stat(std::u16string_view path, FindData* entry) const;
+
+  ErrorCode Open(std::u16string_view path, Access access, Disposition disposition,
+                 std::uint32_t attributes, FileHandle* file);
+
+  ErrorCode CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
+  // Moves or renames a file or folder; fails with kErrorAlreadyExists when `to` exists.
+  ErrorCode MoveFile(std::u16string_view from, std::u16string_view to);
+  ErrorCode DeleteFile(std::u16string_view path);
+  ErrorCode CreateDirectory(std::u16string_view path);
+  ErrorCode RemoveDirectory(std::u16string_view path);
+
+  ErrorCode GetAttributes(std::u16string_view path, std::uint32_t* attributes) const;
+  ErrorCode SetAttributes(std::u16string_view path, std::uint32_t attributes);
+  // Any of the pointers may be null to leave that time as it is.
+  ErrorCode SetTimes(std::u16string_view path, const FileTime* creation,
+                     const FileTime* lastAccess, const FileTime* lastWrite);
+
+  // Storage cards: `name` is the top-level folder name ("Storage Card").
+  ErrorCode Mount(std::u16string_view name, const std::filesystem::path& hostDir);
+  ErrorCode Unmount(std::u16string_view name);
+  std::vector<std::u16string> MountedCards() const;
+
+  // Test seam: every file operation asks the injector first. Null removes it.
+  void SetFaultInjector(FaultInjector injector);
+
+ private:
+  friend class FileHandle;
+  ErrorCode AskFault(FaultPoint point, std::u16string_view path, std::uint64_t offset) const;
+
+  std::filesystem::path hostRoot_;
+  mutable std::mutex mutex_;
+  std::map<std::u16string, std::filesystem::path> cards_;  // folded name -> host folder
+  std::map<std::u16string, std::u16string> cardNames_;     // folded name -> name as given
+  FaultInjector injector_;
+};
+
+}  // namespace platform
