@@ -7,6 +7,9 @@ script again and commit its output after changing a drawing:
     python3 resources/common/draw_bitmaps.py
 
 Only the standard library is used: the PNG files are written with zlib and struct.
+With --check the script writes nothing and fails when a committed file no longer shows
+what its drawing draws (the comparison is of the decoded pixels, so another zlib build
+compressing differently does not matter).
 """
 
 import math
@@ -93,8 +96,9 @@ FONT = {
 }
 
 
-def write_png(path, canvas, alpha):
-    """Writes 8-bit RGB, or RGBA when alpha is set (None pixels become transparent)."""
+def encode_png(canvas, alpha):
+    """Returns (header, raw rows, PNG bytes) for 8-bit RGB, or RGBA when alpha is set;
+    None pixels become transparent."""
     raw = bytearray()
     for row in canvas.pixels:
         raw.append(0)  # filter: none
@@ -113,8 +117,28 @@ def write_png(path, canvas, alpha):
     header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 6 if alpha else 2, 0, 0, 0)
     png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+    return header, bytes(raw), png
+
+
+def write_png(path, canvas, alpha):
     with open(path, "wb") as out:
-        out.write(png)
+        out.write(encode_png(canvas, alpha)[2])
+
+
+def read_png(path):
+    """Returns (header, raw rows) of a PNG file as this script writes them."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at, header, idat = 8, None, b""
+    while at < len(data):
+        (length,) = struct.unpack(">I", data[at:at + 4])
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = body
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    return header, zlib.decompress(idat)
 
 
 def skin_strip(edges):
@@ -270,6 +294,12 @@ PICTURES = [
 
 
 def main():
+    if sys.argv[1:] == ["--check"]:
+        stale = [name for name, draw, alpha in PICTURES
+                 if read_png(os.path.join(HERE, name)) != encode_png(draw(), alpha)[:2]]
+        for name in stale:
+            print(f"{name} differs from its drawing; run {sys.argv[0]} and commit the result")
+        sys.exit(1 if stale else 0)
     out_dir = sys.argv[1] if len(sys.argv) > 1 else HERE
     for name, draw, alpha in PICTURES:
         write_png(os.path.join(out_dir, name), draw(), alpha)
