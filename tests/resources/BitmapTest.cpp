@@ -189,7 +189,9 @@ TEST_P(Pictures, TransferImagesSitOnTheMaskColour) {
     EXPECT_EQ(picture.Rgb(right, bottom), kTransferMaskColour) << "image " << image;
     int drawn = 0;
     for (std::uint32_t y = 0; y <= bottom; ++y) {
-      for (std::uint32_t x = left; x <= right; ++x) drawn += picture.Rgb(x, y) != kTransferMaskColour;
+      for (std::uint32_t x = left; x <= right; ++x) {
+        drawn += picture.Rgb(x, y) != kTransferMaskColour;
+      }
     }
     EXPECT_GT(drawn, 30) << "image " << image << " is nearly empty";
   }

@@ -79,7 +79,9 @@ class SoftKeyBars : public ::testing::TestWithParam<Translation> {
  protected:
   const ResourceSet& set() const { return GetParam().get(); }
   // Bars 13 to 15 open menus that only the complete set has.
-  bool Carries(const ExpectedBar& bar) const { return bar.id <= 12 || GetParam().hasFileTypeEditor; }
+  bool Carries(const ExpectedBar& bar) const {
+    return bar.id <= 12 || GetParam().hasFileTypeEditor;
+  }
 };
 
 TEST_P(SoftKeyBars, EveryRecordDecodesToTheDocumentedBar) {
