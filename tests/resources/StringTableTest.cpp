@@ -26,13 +26,13 @@ std::vector<std::u16string> Specifiers(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != u'%') continue;
     std::u16string_view rest = text.substr(i);
-    std::u16string spec;
+    std::u16string specifier;
     for (std::u16string_view k : known) {
-      if (rest.starts_with(k)) spec = std::u16string(k);
+      if (rest.starts_with(k)) specifier = std::u16string(k);
     }
-    if (spec.empty()) spec = std::u16string(rest.substr(0, 2));
-    found.push_back(spec);
-    i += spec.size() - 1;
+    if (specifier.empty()) specifier = std::u16string(rest.substr(0, 2));
+    found.push_back(specifier);
+    i += specifier.size() - 1;
   }
   return found;
 }
@@ -63,9 +63,9 @@ TEST_P(Strings, HoldsEveryIdFromSixToItsLastAndNoOther) {
 
 TEST_P(Strings, UseOnlyTheSpecifiersTheProgramFormats) {
   for (std::uint32_t id : set().StringIds()) {
-    for (const std::u16string& spec : Specifiers(*set().String(id))) {
-      EXPECT_TRUE(spec == u"%s" || spec == u"%d" || spec == u"%.1f" || spec == u"%.2f" ||
-                  spec == u"%%")
+    for (const std::u16string& specifier : Specifiers(*set().String(id))) {
+      EXPECT_TRUE(specifier == u"%s" || specifier == u"%d" || specifier == u"%.1f" || specifier == u"%.2f" ||
+                  specifier == u"%%")
           << "string " << id << ": " << Utf8(set().String(id));
     }
   }
