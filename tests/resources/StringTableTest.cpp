@@ -64,8 +64,8 @@ TEST_P(Strings, HoldsEveryIdFromSixToItsLastAndNoOther) {
 TEST_P(Strings, UseOnlyTheSpecifiersTheProgramFormats) {
   for (std::uint32_t id : set().StringIds()) {
     for (const std::u16string& specifier : Specifiers(*set().String(id))) {
-      EXPECT_TRUE(specifier == u"%s" || specifier == u"%d" || specifier == u"%.1f" || specifier == u"%.2f" ||
-                  specifier == u"%%")
+      EXPECT_TRUE(specifier == u"%s" || specifier == u"%d" || specifier == u"%.1f" ||
+                  specifier == u"%.2f" || specifier == u"%%")
           << "string " << id << ": " << Utf8(set().String(id));
     }
   }
