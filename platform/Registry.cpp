@@ -195,9 +195,8 @@ ErrorCode SplitPath(std::u16string_view path, std::vector<std::u16string_view>* 
   std::size_t start = 0;
   while (true) {
     const std::size_t end = path.find(u'\\', start);
-    const std::u16string_view part =
-        path.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos
-                                                             : end - start);
+    const std::u16string_view part = path.substr(
+        start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
     if (part.empty()) return kErrorBadPathName;
     if (const ErrorCode error = CheckName(part, kMaxKeyNameLength)) return error;
     parts->push_back(part);
@@ -414,8 +413,9 @@ int CreateSchema(sqlite3* db) {
   }};
   sqlite3_stmt* insert = nullptr;
   if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v2(db, "INSERT INTO reg_key(id, parent, name, folded) VALUES (?1, NULL, ?2, ?3)",
-                            -1, &insert, nullptr);
+    rc = sqlite3_prepare_v2(
+        db, "INSERT INTO reg_key(id, parent, name, folded) VALUES (?1, NULL, ?2, ?3)", -1, &insert,
+        nullptr);
   for (const auto& [id, name] : roots) {
     if (rc != SQLITE_OK) break;
     const std::u16string folded = FoldCase(name);
@@ -482,8 +482,7 @@ std::unique_ptr<Registry> Registry::Open(const std::filesystem::path& file, std:
   if (header.objects == 0 && header.applicationId == 0 && header.schemaVersion == 0) {
     // WAL lets another process read while this one writes; it must be set outside a
     // transaction and is remembered in the file.
-    if (sqlite3_exec(impl->db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_exec(impl->db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
       return failed(sqlite3_extended_errcode(impl->db));
     if ((rc = CreateSchema(impl->db)) != SQLITE_OK) return failed(rc);
     if (!ReadHeader(impl->db, &header, &rc)) return failed(rc);
@@ -493,15 +492,14 @@ std::unique_ptr<Registry> Registry::Open(const std::filesystem::path& file, std:
     return nullptr;
   }
   if (header.schemaVersion > kSchemaVersion) {
-    *error = Describe(file, "was written by a newer version (schema " +
-                                std::to_string(header.schemaVersion) +
-                                "; this version reads up to " + std::to_string(kSchemaVersion) +
-                                ")");
+    *error = Describe(
+        file, "was written by a newer version (schema " + std::to_string(header.schemaVersion) +
+                  "; this version reads up to " + std::to_string(kSchemaVersion) + ")");
     return nullptr;
   }
   if (header.schemaVersion != kSchemaVersion) {
-    *error = Describe(file, "has an unknown schema version " +
-                                std::to_string(header.schemaVersion));
+    *error =
+        Describe(file, "has an unknown schema version " + std::to_string(header.schemaVersion));
     return nullptr;
   }
   // A garbled page may sit anywhere; a registry is small, so it is checked whole.
@@ -516,9 +514,8 @@ std::unique_ptr<Registry> Registry::Open(const std::filesystem::path& file, std:
     return nullptr;
   }
   std::int64_t roots = 0;
-  if (!QueryInt(impl->db,
-                "SELECT count(*) FROM reg_key WHERE id IN (1, 2, 3) AND parent IS NULL", &roots,
-                &rc))
+  if (!QueryInt(impl->db, "SELECT count(*) FROM reg_key WHERE id IN (1, 2, 3) AND parent IS NULL",
+                &roots, &rc))
     return failed(rc);
   if (roots != 3) {
     *error = Describe(file, "is damaged: a root key is missing");
@@ -590,8 +587,8 @@ ErrorCode Registry::CloseKey(KeyHandle key) {
   return impl_->handles.erase(key) == 1 ? kSuccess : kErrorInvalidHandle;
 }
 
-ErrorCode Registry::QueryValue(KeyHandle key, std::u16string_view name, ValueType* type,
-                               void* data, std::uint32_t* size) {
+ErrorCode Registry::QueryValue(KeyHandle key, std::u16string_view name, ValueType* type, void* data,
+                               std::uint32_t* size) {
   if (data != nullptr && size == nullptr) return kErrorInvalidParameter;
   if (const ErrorCode error = CheckName(name, kMaxValueNameLength)) return error;
   const std::u16string folded = FoldCase(CanonicalValueName(name));

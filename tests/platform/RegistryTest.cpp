@@ -1,5 +1,3 @@
-#include "platform/Registry.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -15,6 +13,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/Registry.h"
+
 namespace platform {
 namespace {
 
@@ -24,7 +24,8 @@ using namespace std::string_literals;
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "registry-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "registry-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }
@@ -166,13 +167,10 @@ TEST_P(RegistryNameTest, KeysAndValuesCompareIgnoringCaseAndKeepTheirCase) {
 INSTANTIATE_TEST_SUITE_P(
     Names, RegistryNameTest,
     ::testing::Values(NameCase{u"Settings", u"SETTINGS", true},
-                      NameCase{u"Čeština", u"čEŠTINA", true},
-                      NameCase{u"Řeka", u"řEKA", true},
+                      NameCase{u"Čeština", u"čEŠTINA", true}, NameCase{u"Řeka", u"řEKA", true},
                       NameCase{u"ŽLUŤOUČKÝ kůň", u"žluťoučký KŮŇ", true},
-                      NameCase{u"Ceska", u"Česka", false},
-                      NameCase{u"Reka", u"Řeka", false},
-                      NameCase{u"Zima", u"Žima", false},
-                      NameCase{u"Name", u"Name ", false}));
+                      NameCase{u"Ceska", u"Česka", false}, NameCase{u"Reka", u"Řeka", false},
+                      NameCase{u"Zima", u"Žima", false}, NameCase{u"Name", u"Name ", false}));
 
 TEST_F(RegistryTest, DefaultValueAndValueNamedDefaultAreOne) {
   const KeyHandle key = Create(kCurrentUser, u"Software\\Default");
@@ -511,7 +509,8 @@ TEST_F(RegistryTest, ConcurrentWritersThroughTwoConnectionsLoseNothing) {
     KeyHandle key = kNoKey;
     if (registry->CreateKey(kCurrentUser, path, &key) != kSuccess) ++*failures;
     for (std::uint32_t i = 0; i < kWrites; ++i) {
-      const std::u16string name = u"V" + std::u16string(1, u'A' + i % 26) + std::u16string(i / 26 + 1, u'x');
+      const std::u16string name =
+          u"V" + std::u16string(1, u'A' + i % 26) + std::u16string(i / 26 + 1, u'x');
       if (registry->SetValue(key, name, ValueType::Dword, &i, 4) != kSuccess) ++*failures;
     }
     registry->CloseKey(key);
@@ -555,8 +554,8 @@ TEST_P(RegistryDurabilityTest, WritesSurviveTheProcessDyingRightAfterTheCall) {
     KeyHandle key = kNoKey;
     if (registry->CreateKey(kCurrentUser, u"Software\\Durable", &key) != kSuccess) _exit(11);
     for (std::uint32_t i = 0; i < kValues; ++i) {
-      const std::u16string name = u"Value" + std::u16string(1, u'0' + i / 10) +
-                                  std::u16string(1, u'0' + i % 10);
+      const std::u16string name =
+          u"Value" + std::u16string(1, u'0' + i / 10) + std::u16string(1, u'0' + i % 10);
       if (registry->SetValue(key, name, ValueType::Dword, &i, 4) != kSuccess) _exit(12);
     }
     if (GetParam() == Death::Kill) raise(SIGKILL);
@@ -591,8 +590,7 @@ TEST_P(RegistryDurabilityTest, WritesSurviveTheProcessDyingRightAfterTheCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Durability, RegistryDurabilityTest,
-                         ::testing::Values(Death::Exit, Death::Kill),
-                         [](const auto& info) {
+                         ::testing::Values(Death::Exit, Death::Kill), [](const auto& info) {
                            return info.param == Death::Kill ? "Killed" : "Exited";
                          });
 
@@ -607,7 +605,8 @@ TEST_F(RegistryTest, ManyThreadsShareOneRegistry) {
       for (std::uint32_t i = 0; i < kWrites; ++i) {
         KeyHandle key = kNoKey;
         if (registry_->CreateKey(kCurrentUser, path, &key) != kSuccess) ++failures;
-        const std::u16string name = u"N" + std::u16string(1, u'a' + i % 26) + std::u16string(i / 26 + 1, u'z');
+        const std::u16string name =
+            u"N" + std::u16string(1, u'a' + i % 26) + std::u16string(i / 26 + 1, u'z');
         if (registry_->SetValue(key, name, ValueType::Dword, &i, 4) != kSuccess) ++failures;
         if (registry_->CloseKey(key) != kSuccess) ++failures;
       }
@@ -636,7 +635,8 @@ void FillRegistry(const std::filesystem::path& file) {
   ASSERT_EQ(registry->CreateKey(kCurrentUser, u"Software\\Filler", &key), kSuccess);
   const std::vector<std::uint8_t> data(200, 0x5A);
   for (int i = 0; i < 400; ++i) {
-    const std::u16string name = u"Value" + std::u16string(1, u'A' + i % 26) + std::u16string(i / 26 + 1, u'x');
+    const std::u16string name =
+        u"Value" + std::u16string(1, u'A' + i % 26) + std::u16string(i / 26 + 1, u'x');
     ASSERT_EQ(registry->SetValue(key, name, ValueType::Binary, data.data(), 200), kSuccess);
   }
 }
