@@ -1,3 +1,5 @@
+#include "platform/Registry.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -13,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/Registry.h"
+#include "platform/Utf.h"
 
 namespace platform {
 namespace {
@@ -138,6 +140,10 @@ struct NameCase {
   bool same;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) {
+  *out << ToUtf8(c.created) << " / " << ToUtf8(c.looked);
+}
+
 class RegistryNameTest : public RegistryTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(RegistryNameTest, KeysAndValuesCompareIgnoringCaseAndKeepTheirCase) {
@@ -189,9 +195,14 @@ TEST_F(RegistryTest, DefaultValueAndValueNamedDefaultAreOne) {
 }
 
 struct PathCase {
+  const char* what;
   std::u16string path;
   ErrorCode expected;
 };
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class RegistryPathTest : public RegistryTest, public ::testing::WithParamInterface<PathCase> {};
 
@@ -207,10 +218,13 @@ TEST_P(RegistryPathTest, MalformedPathsAreRefusedWithoutCreatingAnything) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, RegistryPathTest,
-    ::testing::Values(PathCase{u"A\\\\B", kErrorBadPathName}, PathCase{u"\\A", kErrorBadPathName},
-                      PathCase{u"A\\", kErrorBadPathName}, PathCase{u"\\", kErrorBadPathName},
-                      PathCase{u"A\0B"s, kErrorInvalidParameter},
-                      PathCase{u"A\\" + std::u16string(256, u'x'), kErrorInvalidParameter}));
+    ::testing::Values(PathCase{"empty inner name", u"A\\\\B", kErrorBadPathName},
+                      PathCase{"leading separator", u"\\A", kErrorBadPathName},
+                      PathCase{"trailing separator", u"A\\", kErrorBadPathName},
+                      PathCase{"separator alone", u"\\", kErrorBadPathName},
+                      PathCase{"NUL in a name", u"A\0B"s, kErrorInvalidParameter},
+                      PathCase{"name of 256 characters", u"A\\" + std::u16string(256, u'x'),
+                               kErrorInvalidParameter}));
 
 TEST_F(RegistryTest, ValueNamesWithNulAreRefusedButBackslashesAreOrdinary) {
   const KeyHandle key = Create(kCurrentUser, u"Software\\Values");

@@ -145,6 +145,8 @@ struct UsageCase {
   std::string problem;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.problem; }
+
 class ToolUsageTest : public ToolTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(ToolUsageTest, WrongUsageExitsWithTwoAndCreatesNothing) {

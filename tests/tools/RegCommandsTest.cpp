@@ -1,7 +1,8 @@
+#include "tools/RegCommands.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/tools/TempFolder.h"
-#include "tools/RegCommands.h"
 
 namespace tools {
 namespace {
@@ -179,6 +180,8 @@ struct BadImport {
   std::string text;
   std::string error;
 };
+
+void PrintTo(const BadImport& c, std::ostream* out) { *out << c.error; }
 
 class RegCommandsBadImportTest : public RegCommandsTest,
                                  public ::testing::WithParamInterface<BadImport> {};

@@ -1,8 +1,8 @@
+#include "tools/RegText.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "tools/RegText.h"
 
 namespace tools {
 namespace {
@@ -173,6 +173,8 @@ struct SyntaxCase {
   std::string text;
   std::string error;
 };
+
+void PrintTo(const SyntaxCase& c, std::ostream* out) { *out << c.error; }
 
 class RegTextSyntaxTest : public ::testing::TestWithParam<SyntaxCase> {};
 
