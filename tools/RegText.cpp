@@ -239,8 +239,11 @@ class Parser {
         const std::string_view token =
             Trim(bytes.substr(0, comma == std::string_view::npos ? bytes.size() : comma));
         std::uint32_t byte = 0;
-        if (!ParseHex(token, 2, &byte))
-          return Fail("\"" + std::string(token) + "\" is not a hex byte");
+        if (!ParseHex(token, 2, &byte)) {
+          std::string message(1, '"');
+          message.append(token).append("\" is not a hex byte");
+          return Fail(message);
+        }
         value->data.push_back(static_cast<std::uint8_t>(byte));
         if (comma == std::string_view::npos) break;
         bytes = Trim(bytes.substr(comma + 1));
