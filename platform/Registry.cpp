@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
 #include <bit>
 #include <cstring>
 #include <mutex>
@@ -244,16 +245,43 @@ bool QueryText(sqlite3* db, const char* sql, std::string* result, int* rc) {
   return *rc == SQLITE_OK;
 }
 
+// Switching a file to WAL needs a moment of exclusive access, and SQLite does not call
+// the busy handler for it while another process is reading or switching the same file.
+int EnableWal(sqlite3* db) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  while (true) {
+    const int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if ((rc & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() > deadline) return rc;
+    sqlite3_sleep(5);
+  }
+}
+
 struct Header {
   std::int64_t applicationId = 0;
   std::int64_t schemaVersion = 0;
   std::int64_t objects = 0;
 };
 
+// One statement, so that the three figures come from one snapshot even while another
+// process is creating the schema.
 bool ReadHeader(sqlite3* db, Header* header, int* rc) {
-  return QueryInt(db, "PRAGMA application_id", &header->applicationId, rc) &&
-         QueryInt(db, "PRAGMA user_version", &header->schemaVersion, rc) &&
-         QueryInt(db, "SELECT count(*) FROM sqlite_schema", &header->objects, rc);
+  sqlite3_stmt* statement = nullptr;
+  *rc = sqlite3_prepare_v2(db,
+                           "SELECT (SELECT application_id FROM pragma_application_id), "
+                           "(SELECT user_version FROM pragma_user_version), "
+                           "(SELECT count(*) FROM sqlite_schema)",
+                           -1, &statement, nullptr);
+  if (*rc != SQLITE_OK) return false;
+  *rc = sqlite3_step(statement);
+  if (*rc == SQLITE_ROW) {
+    header->applicationId = sqlite3_column_int64(statement, 0);
+    header->schemaVersion = sqlite3_column_int64(statement, 1);
+    header->objects = sqlite3_column_int64(statement, 2);
+    *rc = SQLITE_OK;
+  }
+  sqlite3_finalize(statement);
+  return *rc == SQLITE_OK;
 }
 
 }  // namespace
@@ -482,8 +510,7 @@ std::unique_ptr<Registry> Registry::Open(const std::filesystem::path& file, std:
   if (header.objects == 0 && header.applicationId == 0 && header.schemaVersion == 0) {
     // WAL lets another process read while this one writes; it must be set outside a
     // transaction and is remembered in the file.
-    if (sqlite3_exec(impl->db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-      return failed(sqlite3_extended_errcode(impl->db));
+    if ((rc = EnableWal(impl->db)) != SQLITE_OK) return failed(rc);
     if ((rc = CreateSchema(impl->db)) != SQLITE_OK) return failed(rc);
     if (!ReadHeader(impl->db, &header, &rc)) return failed(rc);
   }
@@ -528,10 +555,12 @@ std::unique_ptr<Registry> Registry::Open(const std::filesystem::path& file, std:
   // the process being killed at any later point; only a crash of the whole machine could
   // lose the last commits, which an emulated phone need not survive. FULL would add an
   // fsync to every write for that case alone.
-  rc = sqlite3_exec(impl->db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr,
-                    nullptr, nullptr);
-  if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_READONLY)
-    return failed(rc);
+  // A registry made here is in WAL mode already; one copied from elsewhere is switched.
+  // A read-only file stays as it is and can still be read.
+  rc = EnableWal(impl->db);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(impl->db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_READONLY) return failed(rc);
   if (const ErrorCode prepared = impl->PrepareStatements(); prepared != kSuccess) {
     *error = Describe(file, std::string("cannot be used: ") + sqlite3_errmsg(impl->db));
     return nullptr;

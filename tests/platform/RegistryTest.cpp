@@ -608,6 +608,59 @@ INSTANTIATE_TEST_SUITE_P(Durability, RegistryDurabilityTest,
                            return info.param == Death::Kill ? "Killed" : "Exited";
                          });
 
+// Processes that start together on a device without a registry file all find one sound
+// registry and lose no write. Each round uses a new file; the children are released at once.
+TEST(RegistryProcessTest, SeveralProcessesCreateAndWriteOneRegistryAtOnce) {
+  TempFolder folder;
+  constexpr int kRounds = 10;
+  constexpr int kProcesses = 6;
+  constexpr std::uint32_t kValues = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::filesystem::path file =
+        folder.Path() / ("registry" + std::to_string(round) + ".sqlite3");
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+      const pid_t child = fork();
+      ASSERT_NE(child, -1);
+      if (child == 0) {
+        close(gate[1]);
+        char byte;
+        if (read(gate[0], &byte, 1) != 0) _exit(9);
+        std::string error;
+        auto registry = Registry::Open(file, &error);
+        if (!registry) _exit(10);
+        KeyHandle key = kNoKey;
+        if (registry->CreateKey(kCurrentUser, u"Software\\Race", &key) != kSuccess) _exit(11);
+        for (std::uint32_t i = 0; i < kValues; ++i) {
+          const std::u16string name = std::u16string(1, u'a' + p) + std::u16string(1, u'a' + i);
+          if (registry->SetValue(key, name, ValueType::Dword, &i, 4) != kSuccess) _exit(12);
+        }
+        _exit(0);
+      }
+      children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (const pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "round " << round << ": child ended with status " << status;
+    }
+    std::string error;
+    auto registry = Registry::Open(file, &error);
+    ASSERT_NE(registry, nullptr) << error;
+    KeyHandle key = kNoKey;
+    ASSERT_EQ(registry->OpenKey(kCurrentUser, u"Software\\Race", &key), kSuccess);
+    std::uint32_t count = 0;
+    std::u16string name;
+    while (registry->EnumValue(key, count, &name) == kSuccess) ++count;
+    EXPECT_EQ(count, kProcesses * kValues) << "round " << round;
+  }
+}
+
 TEST_F(RegistryTest, ManyThreadsShareOneRegistry) {
   constexpr int kThreads = 4;
   constexpr std::uint32_t kWrites = 100;
