@@ -29,8 +29,10 @@ enum class ValueType : std::uint32_t { None = 0, String = 1, Binary = 3, Dword =
 // Every write is committed before the call returns. Safe to call from any thread.
 class Registry {
  public:
-  // Opens or creates the store at `file`. A file that exists but is not a sound registry
-  // is never replaced: the result is null and `error` names the file and the fault.
+  // Opens or creates the store at `file` (its folder must exist; an empty file counts as
+  // missing). A file that exists but is not a sound registry, or is another program's
+  // database, is never replaced or changed: the result is null and `error` names the file
+  // and the fault, e.g. "The registry file F is damaged: file is not a database".
   static std::unique_ptr<Registry> Open(const std::filesystem::path& file, std::string* error);
   ~Registry();
 
