@@ -106,10 +106,16 @@ bool ReadGif(const Reader& in, ImageHeader* header) {
     if (block == 0x2C) {
       std::uint32_t w = 0;
       std::uint32_t h = 0;
-      if (!in.Le16(pos + 5, &w) || !in.Le16(pos + 7, &h)) return false;
+      std::uint32_t imageFlags = 0;
+      if (!in.Le16(pos + 5, &w) || !in.Le16(pos + 7, &h) || !in.U8(pos + 9, &imageFlags)) return false;
       header->width = w > screenW ? w : screenW;
       header->height = h > screenH ? h : screenH;
-      return true;
+      pos += 10;
+      if (imageFlags & 0x80) pos += 3u << ((imageFlags & 0x07) + 1);
+      // Code sizes outside 2..8 do not occur in real files, and the GIF reader corrupts
+      // its memory on some of them.
+      std::uint32_t codeSize = 0;
+      return in.U8(pos, &codeSize) && codeSize >= 2 && codeSize <= 8;
     }
     if (block != 0x21) return false;  // the trailer, or garbage, before any image
     pos += 2;                         // introducer and label
