@@ -83,6 +83,9 @@ LResult Edit::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_HASSETSEL;
+    case WM_CREATE:
+      anchor_ = caret_ = Text().size();
+      return 0;
     case WM_SETTEXT: {
       const LResult result = DefaultProc(message, wParam, lParam);
       anchor_ = caret_ = Text().size();

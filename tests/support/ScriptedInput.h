@@ -24,6 +24,9 @@ namespace testing_support {
 //   input.Press(VK_DOWN).Press(VK_TSOFT1);
 //   int code = dialog.RunModal(...);   // the steps run inside the dialog's loop
 //
+// Steps added by a running step go before the steps that were already waiting, in the
+// order added, so a step can open a nested dialog and script its answer.
+//
 // Run() drives the steps from a test's own code (no loop running). A loop that waits
 // with no step left and nothing else to come fails the test and posts a quit, so that
 // every open loop unwinds instead of hanging.
@@ -35,7 +38,7 @@ class ScriptedInput : public platform::InputSource {
   ~ScriptedInput() override { desktop_.SetInputSource(nullptr); }
 
   ScriptedInput& Then(std::function<void()> step) {
-    steps_.push_back(std::move(step));
+    (running_ > 0 ? added_ : steps_).push_back(std::move(step));
     return *this;
   }
   ScriptedInput& Press(std::uint32_t vk, int times = 1) {
@@ -53,19 +56,19 @@ class ScriptedInput : public platform::InputSource {
     });
   }
 
-  bool Done() const { return steps_.empty(); }
+  bool Done() const { return steps_.empty() && added_.empty(); }
 
   // Runs every step, letting the desktop handle what each one caused.
   void Run() {
     desktop_.PumpUntilIdle();
-    while (!steps_.empty()) {
+    while (!Done()) {
       RunOne();
       desktop_.PumpUntilIdle();
     }
   }
 
   void WaitForInput(std::optional<std::chrono::milliseconds> timeout) override {
-    if (!steps_.empty()) {
+    if (!Done()) {
       RunOne();
       return;
     }
@@ -91,13 +94,24 @@ class ScriptedInput : public platform::InputSource {
 
  private:
   void RunOne() {
+    steps_.insert(steps_.begin(), added_.begin(), added_.end());
+    added_.clear();
     auto step = std::move(steps_.front());
     steps_.pop_front();
+    ++running_;
     step();
+    --running_;
+    steps_.insert(steps_.begin(), added_.begin(), added_.end());
+    added_.clear();
+    // A step may have ended a modal loop without a message (EndDialog called from
+    // here); an empty message lets every loop look at its end condition again.
+    desktop_.PostMessage(platform::kNoWindow, 0);
   }
 
   platform::Desktop& desktop_;
   std::deque<std::function<void()>> steps_;
+  std::deque<std::function<void()>> added_;  // by the running step, not yet queued
+  int running_ = 0;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool woken_ = false;
