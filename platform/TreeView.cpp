@@ -480,7 +480,7 @@ bool TreeView::SortChildren(TreeItem parent, bool recurse) {
   return true;
 }
 
-bool TreeView::SortChildren(TreeItem parent, const std::function<int(std::uint32_t, std::uint32_t)>& compare) {
+bool TreeView::SortChildrenBy(TreeItem parent, const std::function<int(std::uint32_t, std::uint32_t)>& compare) {
   if (parent == TVI_ROOT) parent = kNoTreeItem;
   if (parent != kNoTreeItem && !Get(parent)) return false;
   std::vector<TreeItem> order = ChildrenOf(parent);
@@ -519,7 +519,8 @@ void TreeView::Changed() {
 void TreeView::OnKey(std::uint32_t vk) {
   TreeViewKeyDown record{{Handle(), Id(), TVN_KEYDOWN}, vk, 0};
   if (Notify(&record) != 0) {
-    swallowChar_ = true;
+    // The character the key types follows it; it is consumed with the key.
+    swallowChar_ = KeyCharacter(vk) != 0;
     return;
   }
   swallowChar_ = false;

@@ -171,7 +171,7 @@ class TreeView : public Window {
   // `compare` of the items' values (negative: first before second); both keep the
   // order of equal items.
   bool SortChildren(TreeItem parent, bool recurse = false);
-  bool SortChildren(TreeItem parent, const std::function<int(std::uint32_t, std::uint32_t)>& compare);
+  bool SortChildrenBy(TreeItem parent, const std::function<int(std::uint32_t, std::uint32_t)>& compare);
 
   void SetCheckBoxes(bool on);
   bool HasCheckBoxes() const { return (Style() & TVS_CHECKBOXES) != 0; }
