@@ -343,6 +343,8 @@ bool Desktop::GetMessage(Message* message) {
 void Desktop::DispatchMessage(const Message& message) {
   if (message.hwnd == kNoWindow && message.message == WM_KEYDOWN) {
     RouteKey(static_cast<std::uint32_t>(message.wParam));
+  } else if (message.message == WM_PLATFORM_RAISE) {
+    SetActiveWindow(TopWindow());
   } else if (message.hwnd == kNoWindow && message.message == WM_CHAR) {
     if (focus_ != kNoWindow) Deliver(focus_, WM_CHAR, message.wParam, message.lParam);
   } else {

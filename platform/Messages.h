@@ -37,6 +37,8 @@ inline constexpr std::uint32_t WM_TIMER = 0x0113;
 inline constexpr std::uint32_t WM_HOTKEY = 0x0312;
 inline constexpr std::uint32_t WM_USER = 0x0400;
 inline constexpr std::uint32_t WM_FILECHANGEINFO = 0x8101;
+// Raises the program whose window gets it; the desktop handles it, windows never see it.
+inline constexpr std::uint32_t WM_PLATFORM_RAISE = 0x7FF0;
 
 // WM_ACTIVATE's low word of wParam.
 inline constexpr WParam WA_INACTIVE = 0;

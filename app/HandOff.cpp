@@ -1,0 +1,74 @@
+#include "app/HandOff.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/Device.h"
+#include "platform/FileSystem.h"
+#include "platform/Messages.h"
+#include "platform/WindowDirectory.h"
+#include "resources/CommandIds.h"
+
+namespace ferrolind {
+
+int HandOffToRunningInstance(const std::filesystem::path& deviceDir,
+                             std::u16string_view commandLine) {
+  const auto running = platform::WindowDirectory::Find(deviceDir, kInstanceIdentifier);
+  if (running) platform::WindowDirectory::SetForeground(*running);
+  if (commandLine.empty()) return kExitSecondStart;
+
+  // Exactly two bytes a character, little-endian, no terminator and no byte-order mark.
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(commandLine.size() * 2);
+  for (char16_t c : commandLine) {
+    bytes.push_back(static_cast<std::uint8_t>(c));
+    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  std::uint32_t written = 0;
+  platform::FileHandle file;
+  if (platform::Files().Open(kHandOffFile, platform::Access::Write,
+                             platform::Disposition::CreateAlways, platform::kAttrNormal,
+                             &file) == platform::kSuccess) {
+    file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written);
+    file.Close();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The count the write reported travels with the notification; a failed write sends 0,
+  // which the running instance ignores.
+  if (running)
+    platform::WindowDirectory::PostMessage(*running, platform::WM_COMMAND, kCmdReadHandOff,
+                                           static_cast<platform::LParam>(written));
+  return kExitSecondStart;
+}
+
+std::optional<std::u16string> ReadHandOff(std::uint32_t announcedBytes) {
+  platform::FileHandle file;
+  if (platform::Files().Open(kHandOffFile, platform::Access::Read,
+                             platform::Disposition::OpenAlways, platform::kAttrNormal,
+                             &file) != platform::kSuccess)
+    return std::nullopt;
+  // The count comes from another process: never allocate more than the file holds.
+  std::uint64_t size = 0;
+  file.Size(&size);
+  const auto wanted = static_cast<std::uint32_t>(std::min<std::uint64_t>(announcedBytes, size));
+  std::vector<std::uint8_t> bytes(wanted);
+  std::uint32_t total = 0;
+  while (total < wanted) {
+    std::uint32_t done = 0;
+    if (file.Read(bytes.data() + total, wanted - total, &done) != platform::kSuccess || done == 0)
+      break;
+    total += done;
+  }
+  file.Close();
+  if (total == 0 || total != announcedBytes) return std::nullopt;
+  std::u16string text;
+  text.reserve(total / 2);
+  for (std::uint32_t i = 0; i + 1 < total; i += 2)
+    text += static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+  platform::Files().DeleteFile(kHandOffFile);
+  return text;
+}
+
+}  // namespace ferrolind

@@ -1,0 +1,377 @@
+#include "app/MainFrame.h"
+
+#include "app/HandOff.h"
+#include "platform/Desktop.h"
+#include "platform/Keys.h"
+#include "platform/MessageBox.h"
+#include "platform/SoftKeyBar.h"
+#include "platform/Static.h"
+#include "platform/SystemInfo.h"
+#include "resources/BitmapIds.h"
+#include "resources/CommandIds.h"
+#include "resources/DialogIds.h"
+#include "resources/SoftKeyBarIds.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+#include "ui/PhoneDialog.h"
+#include "util/PathText.h"
+
+namespace ferrolind {
+
+using platform::Hwnd;
+using platform::LParam;
+using platform::LResult;
+using platform::Rect;
+using platform::WParam;
+
+namespace {
+
+constexpr std::uint32_t kTreeId = 1;
+constexpr int kStripHeight = 20;
+
+// Creates a child control that the platform owns and deletes with its parent.
+template <typename T>
+T* CreateChild(Hwnd parent, std::u16string_view className, std::u16string_view text,
+               std::uint32_t style, const Rect& rect, std::uint32_t id = 0) {
+  auto* child = new T();
+  if (!child->Create(parent, className, text, style | platform::WS_CHILD, rect, id)) {
+    delete child;
+    return nullptr;
+  }
+  platform::Screen().GiveOwnership(child);
+  return child;
+}
+
+std::shared_ptr<platform::Bitmap> LoadBitmap(std::uint32_t id) {
+  std::string error;
+  return platform::Bitmap::Decode(ActiveResources().Bitmap(id), &error);
+}
+
+}  // namespace
+
+MainFrame::MainFrame() = default;
+
+MainFrame::~MainFrame() {
+  // Values loaded at a failed start may not exist: then nothing is written.
+  if (settingsLoaded_) {
+    SaveSettings(settings_, [](std::u16string_view text, std::u16string_view caption) {
+      platform::MessageBox(platform::kNoWindow, text, caption,
+                           platform::MB_OK | platform::MB_ICONERROR);
+    });
+  }
+  if (Handle() != platform::kNoWindow) platform::Screen().DestroyWindow(Handle());
+}
+
+bool MainFrame::CreateMainWindow() {
+  return Create(platform::kNoWindow, kInstanceIdentifier, u"Ferrolind", platform::WS_VISIBLE,
+                platform::kWorkArea, 0);
+}
+
+platform::Menu* MainFrame::FilePopup() const {
+  auto* bar = platform::SoftKeyBar::FromHandle(softKeyBar_);
+  return bar ? bar->ButtonPopup(kCmdSoftKeyLeft) : nullptr;
+}
+
+platform::Menu* MainFrame::EditPopup() const {
+  auto* bar = platform::SoftKeyBar::FromHandle(softKeyBar_);
+  return bar ? bar->ButtonPopup(kCmdSoftKeyRight) : nullptr;
+}
+
+LResult MainFrame::CreateMainFrame() {
+  softKeyBar_ = platform::CreateSoftKeyBar(Handle(), kBarMain, ActiveResources());
+  if (softKeyBar_ == platform::kNoWindow) return -1;
+
+  LoadSettings(&settings_, &favorites_);
+  settingsLoaded_ = true;
+
+  // 96 dots per inch: 9 points are 12 pixels, 7 points 9 pixels.
+  font9_ = {9, false};
+  font7_ = {7, false};
+
+  const Rect client = ClientRect();
+  const int height = client.Height() - (settings_.hideStatus ? kStripHeight : 2 * kStripHeight);
+  auto* tree = CreateChild<platform::TreeView>(
+      Handle(), platform::kClassTreeView, u"",
+      platform::WS_VISIBLE | platform::WS_TABSTOP | platform::TVS_HASBUTTONS |
+          platform::TVS_HASLINES | platform::TVS_LINESATROOT | platform::TVS_DISABLEDRAGDROP |
+          platform::TVS_SHOWSELALWAYS,
+      {0, kStripHeight, client.Width(), kStripHeight + height}, kTreeId);
+  tree_.Attach(tree);
+
+  for (std::uint32_t id = kBmpHeaderBackground; id <= kBmpIndicatorClear; ++id)
+    bitmaps_[id - kBmpHeaderBackground] = LoadBitmap(id);
+  CreateStrips();
+
+  UpdateMenuState();
+  // FIXME: the tree is filled with the root folder's entries once the explorer tree
+  // can populate folders.
+  if (tree) platform::Screen().SetFocus(tree->Handle());
+  SetMarkStyle(settings_.showBold);
+  platform::Screen().SetActiveWindow(Handle());
+  if (settings_.checkZip == 1)
+    platform::Screen().PostMessage(Handle(), platform::WM_COMMAND, kCmdCheckZipAssociation);
+
+  // String 168 marks a translation that has the longer text for the mail command.
+  const platform::SystemVersion version = platform::GetSystemVersion();
+  const bool newerThan42 = version.major > 4 || (version.major == 4 && version.minor > 2);
+  if (LoadString(kStrHasMailOrMmsText) == u"1" && newerThan42) {
+    if (platform::Menu* file = FilePopup())
+      file->SetItemText(kCmdSendItemByMail, LoadString(kStrSendByMailOrMms));
+  }
+  return 0;
+}
+
+void MainFrame::CreateStrips() {
+  const Rect client = ClientRect();
+  const int w = client.Width();
+  const int h = client.Height();
+  const bool infoVisible = !settings_.hideStatus;
+  const std::uint32_t infoStyle = infoVisible ? platform::WS_VISIBLE : 0;
+
+  auto picture = [&](Picture slot, const Rect& rect, std::uint32_t bitmap, std::uint32_t style) {
+    auto* control = CreateChild<platform::BitmapStatic>(Handle(), platform::kClassStatic, u"",
+                                                         style, rect);
+    if (control) control->SetBitmap(bitmaps_[bitmap - kBmpHeaderBackground]);
+    pictures_[slot] = control;
+  };
+  auto label = [&](Label slot, const Rect& rect, std::u16string_view text,
+                   const platform::FontSpec& font, std::uint32_t style) {
+    auto* control = CreateChild<MainFrameLabel>(Handle(), platform::kClassStatic, text, style, rect);
+    if (control) control->SetFont(font);
+    labels_[slot] = control;
+  };
+
+  // The information line, bottom of the client area.
+  picture(kInfoBackground, {0, h - 20, w, h}, kBmpInfoBackground, infoStyle);
+  picture(kInfoIcon, {2, h - 18, 18, h - 2}, kBmpInfoIcon, infoStyle);
+  label(kInfoFirstRow, {22, h - 19, 114, h - 9}, u" ", font7_, infoStyle);
+  label(kInfoSecondRow, {22, h - 11, 114, h - 1}, u"0", font7_, infoStyle);
+  picture(kReadOnly, {129, h - 18, 136, h - 12}, kBmpIndicatorClear, infoStyle);
+  picture(kHidden, {161, h - 18, 168, h - 12}, kBmpIndicatorClear, infoStyle);
+  picture(kSystem, {129, h - 8, 136, h - 2}, kBmpIndicatorClear, infoStyle);
+  picture(kInRom, {161, h - 8, 168, h - 2}, kBmpIndicatorClear, infoStyle);
+
+  // The header, always shown.
+  picture(kHeaderBackground, {0, 0, w, 20}, kBmpHeaderBackground, platform::WS_VISIBLE);
+  label(kHeaderCaption, {2, 2, 22, 18}, LoadString(kStrSelectionCaption), font9_, platform::WS_VISIBLE);
+  label(kHeaderFolders, {42, 2, 62, 18}, u"0", font9_, platform::WS_VISIBLE);
+  label(kHeaderFiles, {82, 2, 102, 18}, u"0", font9_, platform::WS_VISIBLE);
+  label(kHeaderBytes, {122, 2, 174, 18}, u"0", font9_, platform::WS_VISIBLE);
+}
+
+void MainFrame::UpdateMenuState() {
+  const ItemKind kind = tree_.GetFocusedKind();
+  const bool noItem = kind == ItemKind::None;
+  const bool isFile = kind == ItemKind::File;
+  const bool empty = selection_.Empty();
+  const bool zip = tree_.IsFocusedZip();
+
+  if (platform::Menu* file = FilePopup()) {
+    for (std::uint32_t id : {kCmdOpenItem, kCmdOpenWith, kCmdSendItemIrBt, kCmdSendItemByMail})
+      file->EnableItem(id, isFile);
+    file->EnableItem(kCmdDeleteCurrentItem, !noItem);
+    for (std::uint32_t id : {kCmdDeleteSelection, kCmdZipSelection, kCmdZipAndMail})
+      file->EnableItem(id, !empty);
+    file->EnableItem(kCmdUnzipHere, zip);
+    file->EnableItem(kCmdUnzipTo, zip);
+  }
+  if (platform::Menu* edit = EditPopup()) {
+    edit->EnableItem(kCmdAddFavorite, !noItem);
+    for (std::uint32_t id : {kCmdCutSelection, kCmdCopySelection, kCmdClearSelection})
+      edit->EnableItem(id, !empty);
+    edit->EnableItem(kCmdPasteSelection, selection_.Mode() != ClipboardMode::None);
+    edit->EnableItem(kCmdPasteShortcuts, selection_.Mode() == ClipboardMode::Copy);
+    edit->CheckItem(kCmdSortByName, settings_.sortMode == 0);
+    edit->CheckItem(kCmdSortByType, settings_.sortMode == 1);
+    edit->CheckItem(kCmdShowCheckBoxes, !settings_.showBold);
+    edit->CheckItem(kCmdShowBoldSelection, settings_.showBold);
+    edit->CheckItem(kCmdToggleStatusLine, settings_.hideStatus);
+    if (noItem) {
+      edit->EnableItem(kCmdToggleSelection, false);
+    } else {
+      edit->EnableItem(kCmdToggleSelection, true);
+      edit->SetItemText(kCmdToggleSelection,
+                        LoadString(tree_.IsFocusedMarked() ? kStrMenuDeselectItem : kStrMenuSelectItem));
+    }
+  }
+}
+
+LResult MainFrame::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  switch (message) {
+    case platform::WM_CREATE:
+      return CreateMainFrame();
+    case platform::WM_DESTROY:
+      platform::Screen().PostQuitMessage(0);
+      return 0;
+    case platform::WM_CLOSE:
+      // The user closing the program from outside goes the way of "Zavřít".
+      CloseMainWindow();
+      return 0;
+    case platform::WM_ACTIVATE:
+      ActivateOwnWindow(wParam, lParam);
+      return 0;
+    case platform::WM_SETFOCUS:
+      if (tree_.Control()) platform::Screen().SetFocus(tree_.Control()->Handle());
+      return 0;
+    case platform::WM_NOTIFY:
+      if (lParam) return OnNotify(*reinterpret_cast<const platform::NotifyHeader*>(lParam));
+      return 0;
+    case platform::WM_COMMAND:
+      OnCommand(platform::LoWord(wParam), lParam);
+      return 0;
+    default:
+      return DefaultProc(message, wParam, lParam);
+  }
+}
+
+LResult MainFrame::OnNotify(const platform::NotifyHeader& header) {
+  if (header.idFrom != kTreeId) return 0;
+  switch (header.code) {
+    case platform::TVN_KEYDOWN:
+      return OnTreeKey(reinterpret_cast<const platform::TreeViewKeyDown&>(header).vk) ? 1 : 0;
+    case platform::TVN_SELCHANGED:
+      UpdateMenuState();
+      return 0;
+    case platform::TVN_ITEMEXPANDING:
+      return 0;  // the expansion is always allowed
+    default:
+      return 0;
+  }
+}
+
+bool MainFrame::OnTreeKey(std::uint32_t vk) {
+  platform::Desktop& desktop = platform::Screen();
+  auto post = [&](std::uint32_t command) {
+    desktop.PostMessage(Handle(), platform::WM_COMMAND, command);
+    return true;
+  };
+  switch (vk) {
+    case platform::VK_RETURN:
+      if (tree_.GetFocusedKind() != ItemKind::File) return false;
+      return post(kCmdOpenItem);
+    case platform::VK_0 + 0: return post(kCmdGoToParent);
+    case platform::VK_0 + 1:
+      if (selection_.Empty()) return false;
+      SetClipboardMode(ClipboardMode::Cut);
+      return true;
+    case platform::VK_0 + 2:
+      if (selection_.Empty()) return false;
+      SetClipboardMode(ClipboardMode::Copy);
+      return true;
+    case platform::VK_0 + 3:
+      if (selection_.Mode() == ClipboardMode::None) return false;
+      OnCommand(kCmdPasteSelection, 0);
+      return true;
+    case platform::VK_0 + 4:
+      if (selection_.Mode() != ClipboardMode::Copy) return false;
+      OnCommand(kCmdPasteShortcuts, 0);
+      return true;
+    case platform::VK_0 + 5: return post(kCmdShowProperties);
+    case platform::VK_0 + 6: OnCommand(kCmdRefreshFolder, 0); return true;
+    case platform::VK_0 + 7: OnCommand(kCmdPageUp, 0); return true;
+    case platform::VK_0 + 8: return post(kCmdGoToFavorites);
+    case platform::VK_0 + 9: OnCommand(kCmdPageDown, 0); return true;
+    case platform::VK_TSTAR: OnCommand(kCmdToggleSelection, 0); return true;
+    case platform::VK_TPOUND:
+      if (selection_.Empty()) return false;
+      OnCommand(kCmdClearSelection, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainFrame::OnCommand(std::uint32_t id, LParam lParam) {
+  switch (id) {
+    case kCmdCloseMainWindow: CloseMainWindow(); break;
+    case kCmdShowAbout: ShowAbout(); break;
+    case kCmdCutSelection: SetClipboardMode(ClipboardMode::Cut); break;
+    case kCmdCopySelection: SetClipboardMode(ClipboardMode::Copy); break;
+    case kCmdSortByName: SetSortMode(0); break;
+    case kCmdSortByType: SetSortMode(1); break;
+    case kCmdShowCheckBoxes: SetMarkStyle(false); break;
+    case kCmdShowBoldSelection: SetMarkStyle(true); break;
+    case kCmdToggleStatusLine: ToggleStatusLine(); break;
+    case kCmdOpenArgument:
+      if (lParam) OpenPath(reinterpret_cast<const char16_t*>(lParam));
+      break;
+    case kCmdReadHandOff:
+      if (auto text = ReadHandOff(static_cast<std::uint32_t>(lParam))) OpenPath(*text);
+      break;
+    case kCmdToggleSelection:
+    case kCmdDeleteCurrentItem:
+    case kCmdDeleteSelection:
+      // These refresh the menus afterwards, whatever the operation did.
+      UpdateMenuState();
+      break;
+    default:
+      // FIXME: the file, archive, transfer and search operations are routed here as
+      // they are built; until then their commands do nothing.
+      break;
+  }
+}
+
+void MainFrame::ActivateOwnWindow(WParam wParam, LParam lParam) {
+  if (platform::LoWord(wParam) == platform::WA_INACTIVE || lParam != 0) return;
+  // Coming back to the program while one of its dialogs is open brings the dialog to
+  // the front: the first usable top-level window, topmost first.
+  platform::Desktop& desktop = platform::Screen();
+  const auto stack = desktop.TopLevelWindows();
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+    platform::Window* window = desktop.Find(*it);
+    if (window && window->IsVisible() && window->IsEnabled() &&
+        !(window->ExStyle() & platform::WS_EX_NOACTIVATE)) {
+      desktop.SetActiveWindow(*it);
+      return;
+    }
+  }
+}
+
+void MainFrame::CloseMainWindow() {
+  platform::Screen().PostMessage(Handle(), platform::WM_DESTROY);
+}
+
+void MainFrame::ShowAbout() {
+  PhoneDialog about(kDlgAbout, kBarAccept, FailureReports::SoftKeyBarOnly);
+  about.RunModal(platform::Screen().ActiveWindow());
+}
+
+void MainFrame::SetClipboardMode(ClipboardMode mode) {
+  selection_.SetMode(mode);
+  UpdateMenuState();
+}
+
+void MainFrame::SetSortMode(std::int32_t mode) {
+  settings_.sortMode = mode;
+  UpdateMenuState();
+}
+
+void MainFrame::SetMarkStyle(bool showBold) {
+  settings_.showBold = showBold;
+  tree_.SetMarkStyle(showBold);
+  UpdateMenuState();
+}
+
+void MainFrame::ToggleStatusLine() {
+  settings_.hideStatus = !settings_.hideStatus;
+  const bool visible = !settings_.hideStatus;
+  for (Label slot : {kInfoFirstRow, kInfoSecondRow})
+    if (labels_[slot]) labels_[slot]->Show(visible);
+  for (Picture slot : {kInfoBackground, kInfoIcon, kReadOnly, kHidden, kSystem, kInRom})
+    if (pictures_[slot]) pictures_[slot]->Show(visible);
+  if (platform::TreeView* tree = tree_.Control()) {
+    const Rect client = ClientRect();
+    const Rect old = tree->WindowRect();
+    const int height = client.Height() - (visible ? 2 * kStripHeight : kStripHeight);
+    tree->Move({old.left, old.top, old.left + client.Width(), old.top + height});
+  }
+  UpdateMenuState();
+}
+
+void MainFrame::OpenPath(std::u16string_view path) {
+  // FIXME: a ".zip" path is offered for unpacking once archives can be read; any other
+  // path is ignored without a message, as it always will be.
+  (void)path;
+}
+
+}  // namespace ferrolind
