@@ -132,7 +132,8 @@ LResult Dialog::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) 
     case WM_INITDIALOG:
       return 1;
     case WM_COMMAND:
-      if (LoWord(wParam) == IDCANCEL) EndDialog(IDCANCEL);
+      // A command, not a control's notification that happens to come from id 2.
+      if (LoWord(wParam) == IDCANCEL && HiWord(wParam) == 0) EndDialog(IDCANCEL);
       return 0;
     case WM_CLOSE:
       EndDialog(IDCANCEL);

@@ -254,3 +254,21 @@ TEST_F(DialogTest, MessageBoxOwnedByADialogDuringItsStart) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(DialogTest, NotificationFromAControlWithTheCancelIdDoesNotEndTheDialog) {
+  DialogTemplate t;
+  t.title = u"Ids";
+  t.rect = kWorkArea;
+  t.items = {{IDCANCEL, std::u16string(kClassEdit), u"", {4, 4, 150, 22}, WS_VISIBLE | WS_TABSTOP}};
+  Dialog dialog;
+  bool open = false;
+  input.Type(u"x").Then([&] { open = desktop.IsWindow(dialog.Handle()); }).Press(VK_TBACK);
+  EXPECT_EQ(dialog.RunModal(t, main.Handle()), IDCANCEL);
+  EXPECT_TRUE(open) << "focus and change notifications of control 2 are not the cancel command";
+}
+
+}  // namespace
+}  // namespace platform
