@@ -119,7 +119,9 @@ void Dialog::EndDialog(int code) {
   if (ended_) return;
   ended_ = true;
   code_ = code;
-  Screen().Invalidate();
+  // The modal loop looks at its end only after a message; a dialog ended from a
+  // message sent by another thread would otherwise wait for the next key.
+  Screen().PostMessage(Handle(), WM_NULL);
 }
 
 Window* Dialog::Item(std::uint32_t id) const {

@@ -76,6 +76,46 @@ TEST_F(ControlsLookTest, TreeWithFocusBarAndSoftKeys) {
   EXPECT_EQ(At(canvas, kScreenWidth / 2, kScreenHeight - 1), kColorSoftKeyBar);
 }
 
+TEST_F(ControlsLookTest, TreeWithIconsCheckBoxesAndScrollBar) {
+  // A yellow 16 x 16 "folder" with a magenta background, and a red overlay dot.
+  auto folder = std::make_shared<Bitmap>(16, 16);
+  auto dot = std::make_shared<Bitmap>(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      folder->SetPixel(x, y, (y >= 3 && y <= 13) ? 0xFFE8C040 : 0xFFFF00FF);
+      dot->SetPixel(x, y, (x >= 10 && y >= 10) ? 0xFFD02020 : 0xFFFF00FF);
+    }
+  auto images = std::make_shared<ImageList>();
+  images->Add(folder);
+  images->SetOverlayImage(images->Add(dot), 2);
+  images->SetTransparentColor(0xFF00FF);
+  tree.SetImageList(images);
+  tree.SetCheckBoxes(true);
+  const TreeItem windows = tree.NextSibling(tree.Root());
+  TreeInsert insert;
+  insert.parent = windows;
+  for (int i = 0; i < 20; ++i) {
+    insert.text = u"soubor" + std::u16string(1, u'a' + i) + u".lnk";
+    const TreeItem item = tree.InsertItem(insert);
+    tree.SetItemState(item, IndexToOverlayMask(2) | IndexToStateImageMask(i % 3 == 0 ? 2 : 1),
+                      TVIS_OVERLAYMASK | TVIS_STATEIMAGEMASK);
+  }
+  tree.Expand(windows, TVE_EXPAND);
+  Canvas canvas(kScreenWidth, kScreenHeight);
+  Paint(canvas, "tree-checkboxes");
+  // More rows than fit: a scroll bar at the right edge.
+  EXPECT_NE(At(canvas, kScreenWidth - 1, kWorkArea.top + 50), kColorWindow);
+  // The first row's icon is drawn without its magenta background.
+  bool yellow = false, magenta = false;
+  for (int y = kWorkArea.top; y < kWorkArea.top + TreeView::kRowHeight; ++y)
+    for (int x = 0; x < 60; ++x) {
+      yellow = yellow || At(canvas, x, y) == 0xE8C040;
+      magenta = magenta || At(canvas, x, y) == 0xFF00FF;
+    }
+  EXPECT_TRUE(yellow);
+  EXPECT_FALSE(magenta);
+}
+
 TEST_F(ControlsLookTest, OpenMenuLiesOverTheTree) {
   Canvas canvas(kScreenWidth, kScreenHeight);
   Rect menu;

@@ -272,3 +272,30 @@ TEST_F(DialogTest, NotificationFromAControlWithTheCancelIdDoesNotEndTheDialog) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(DialogTest, DialogEndedByAWorkersSendReturnsAtOnce) {
+  constexpr std::uint32_t kDone = WM_USER + 7;
+  class WorkerDialog : public Dialog {
+   public:
+    LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override {
+      if (message == kDone) {
+        EndDialog(static_cast<int>(wParam));
+        return 1;
+      }
+      return Dialog::WindowProc(message, wParam, lParam);
+    }
+  } dialog;
+  std::thread worker;
+  input.Then([&] {
+    worker = std::thread([&, hwnd = dialog.Handle()] { desktop.SendMessage(hwnd, kDone, 5); });
+  });
+  // No further step: only the worker's message can end the dialog.
+  EXPECT_EQ(dialog.RunModal(NameDialog(), main.Handle()), 5);
+  worker.join();
+}
+
+}  // namespace
+}  // namespace platform
