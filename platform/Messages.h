@@ -14,6 +14,7 @@ using LResult = std::intptr_t;
 inline constexpr Hwnd kNoWindow = 0;
 
 // Message numbers as the phone's software knows them.
+inline constexpr std::uint32_t WM_NULL = 0x0000;  // does nothing; wakes a waiting loop
 inline constexpr std::uint32_t WM_CREATE = 0x0001;
 inline constexpr std::uint32_t WM_DESTROY = 0x0002;
 inline constexpr std::uint32_t WM_ACTIVATE = 0x0006;

@@ -1,0 +1,44 @@
+#include "platform/PlatformLanguage.h"
+
+#include <atomic>
+
+namespace platform {
+
+namespace {
+
+struct Texts {
+  std::string_view code;
+  std::u16string_view ok, yes, no;
+};
+
+constexpr Texts kLanguages[] = {
+    {"en", u"OK", u"Yes", u"No"},
+    {"cs", u"OK", u"Ano", u"Ne"},
+    {"it", u"OK", u"Sì", u"No"},
+};
+
+std::atomic<const Texts*> g_language{&kLanguages[0]};
+
+}  // namespace
+
+bool SetPlatformLanguage(std::string_view code) {
+  for (const Texts& texts : kLanguages) {
+    if (texts.code == code) {
+      g_language.store(&texts);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::u16string_view PlatformString(PlatformText text) {
+  const Texts* texts = g_language.load();
+  switch (text) {
+    case PlatformText::Ok: return texts->ok;
+    case PlatformText::Yes: return texts->yes;
+    case PlatformText::No: return texts->no;
+  }
+  return {};
+}
+
+}  // namespace platform

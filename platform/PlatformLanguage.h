@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// The platform's own texts (message box soft keys) in the device's language.
+enum class PlatformText { Ok, Yes, No };
+
+// "cs", "it" or "en"; any other code leaves the language unchanged and answers false.
+// English until set.
+bool SetPlatformLanguage(std::string_view code);
+std::u16string_view PlatformString(PlatformText text);
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Desktop.h"
+#include "platform/TextScreen.h"
+#include "platform/Utf.h"
+#include "support/RecordingWindow.h"
+#include "support/ScriptedInput.h"
+
+namespace testing_support {
+
+// A desktop with one full-screen top-level window (`main`, recording what it is sent)
+// and scripted input, for tests of the platform's windows and controls.
+class PhoneFixture : public ::testing::Test {
+ protected:
+  PhoneFixture() : input(desktop) {
+    main.Create(platform::kNoWindow, u"Main", u"Main window", platform::WS_VISIBLE, platform::kWorkArea, 0);
+    desktop.SetActiveWindow(main.Handle());
+    desktop.SetFocus(main.Handle());
+  }
+
+  // The whole text screen as UTF-8, one line per screen line.
+  std::string ScreenText() {
+    platform::TextScreen screen;
+    desktop.RenderText(screen);
+    return screen.ToUtf8();
+  }
+
+  platform::Desktop desktop;
+  ScriptedInput input;
+  RecordingWindow main;
+};
+
+inline std::string Utf8(const platform::TextScreen& screen) { return screen.ToUtf8(); }
+
+}  // namespace testing_support
