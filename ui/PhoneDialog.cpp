@@ -113,7 +113,8 @@ LResult PhoneDialog::WindowProc(std::uint32_t message, WParam wParam, LParam lPa
     case platform::WM_COMMAND: {
       const std::uint32_t id = platform::LoWord(wParam);
       if (OnCommand(id, platform::HiWord(wParam), lParam)) return 0;
-      if (id >= 1 && id <= 7) {
+      // Only commands end a dialog: a notification from a control with a small id does not.
+      if (id >= 1 && id <= 7 && platform::HiWord(wParam) == 0) {
         EndWith(static_cast<int>(id));
         return 0;
       }
