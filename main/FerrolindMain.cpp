@@ -1,0 +1,129 @@
+// The entry point of both builds: FERROLIND_ITALIAN picks the Italian resource set.
+#include <clocale>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/Startup.h"
+#include "frontends/CommandLine.h"
+#include "frontends/ScriptFrontend.h"
+#include "frontends/SdlFrontend.h"
+#include "main/DefaultDevice.h"
+#include "platform/Desktop.h"
+#include "platform/Device.h"
+#include "platform/PlatformLanguage.h"
+#include "platform/Utf.h"
+#include "resources/StringTable.h"
+#ifdef FERROLIND_ITALIAN
+#include "resources/it/ItalianResources.h"
+#else
+#include "resources/cs/CzechResources.h"
+#endif
+
+namespace {
+
+constexpr int kExitDeviceFailed = 1;
+
+// Storage cards asked for by the frontends: the mount table of the device's files.
+bool ChangeCard(const frontends::CardRequest& request, std::string* error) {
+  platform::FileSystem& files = platform::Files();
+  const std::u16string name = platform::FromUtf8(request.name);
+  const platform::ErrorCode status =
+      request.action == frontends::CardRequest::Action::Insert ? files.Mount(name, request.hostDir)
+                                                               : files.Unmount(name);
+  if (status == platform::kSuccess) return true;
+  *error = "card " + request.name + ": error " + std::to_string(status);
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  const auto outcome = frontends::CommandLine::Parse(argc, argv);
+  if (!outcome.commandLine) {
+    (outcome.textIsError ? std::cerr : std::cout) << outcome.text;
+    return outcome.exitCode;
+  }
+  const frontends::CommandLine& options = *outcome.commandLine;
+
+#ifdef FERROLIND_ITALIAN
+  ferrolind::SetActiveResources(&ferrolind::ItalianResources());
+  platform::SetPlatformLanguage("it");
+#else
+  ferrolind::SetActiveResources(&ferrolind::CzechResources());
+  platform::SetPlatformLanguage("cs");
+#endif
+
+  std::error_code ec;
+  if (!std::filesystem::exists(options.deviceDir, ec)) {
+    std::string error;
+    if (!ferrolind_main::CreateDefaultDevice(options.deviceDir, &error)) {
+      std::cerr << "ferrolind: " << error << "\n";
+      return kExitDeviceFailed;
+    }
+  }
+  std::string error;
+  const auto device = platform::Device::Open(options.deviceDir, &error);
+  if (!device) {
+    std::cerr << "ferrolind: " << error << "\n";
+    return kExitDeviceFailed;
+  }
+  platform::Device::SetCurrent(device.get());
+  for (const auto& card : options.cards) {
+    std::string cardError;
+    if (!ChangeCard({frontends::CardRequest::Action::Insert, card.name, card.hostDir}, &cardError))
+      std::cerr << "ferrolind: " << cardError << "\n";
+  }
+
+  platform::Desktop desktop;
+  std::unique_ptr<platform::InputSource> input;
+  std::function<std::optional<int>()> forcedExitCode;
+  std::ifstream scriptFile;
+  switch (options.ui) {
+    case frontends::CommandLine::Ui::Script: {
+      std::istream* script = &std::cin;
+      if (options.script != "-") {
+        scriptFile.open(options.script);
+        if (!scriptFile) {
+          std::cerr << "ferrolind: cannot read the key script " << options.script << "\n";
+          return frontends::ScriptFrontend::kExitScriptError;
+        }
+        script = &scriptFile;
+      }
+      auto frontend = std::make_unique<frontends::ScriptFrontend>(desktop, *script, std::cout, std::cerr);
+      if (frontend->ForcedExitCode()) return *frontend->ForcedExitCode();
+      frontend->SetCardHandler(ChangeCard);
+      forcedExitCode = [f = frontend.get()] { return f->ForcedExitCode(); };
+      input = std::move(frontend);
+      break;
+    }
+    case frontends::CommandLine::Ui::Sdl: {
+      frontends::SdlFrontend::Options sdlOptions;
+      sdlOptions.scale = options.scale;
+      sdlOptions.title = "Ferrolind";
+      if (!options.cards.empty()) sdlOptions.card = options.cards.front();
+      auto frontend = frontends::SdlFrontend::Create(desktop, sdlOptions, &error);
+      if (!frontend) {
+        std::cerr << "ferrolind: " << error << "\n";
+        return frontends::CommandLine::kUsageExitCode;
+      }
+      frontend->SetCardHandler(ChangeCard);
+      forcedExitCode = [f = frontend.get()] { return f->ForcedExitCode(); };
+      input = std::move(frontend);
+      break;
+    }
+    case frontends::CommandLine::Ui::Tty:
+      // FIXME: the terminal frontend is still to come; until then say so plainly.
+      std::cerr << "ferrolind: the terminal screen is not available yet; use --ui sdl or --ui script\n";
+      return frontends::CommandLine::kUsageExitCode;
+  }
+  desktop.SetInputSource(input.get());
+
+  const std::u16string argument = options.path ? platform::FromUtf8(*options.path) : std::u16string();
+  int exitCode = ferrolind::RunFerrolind(options.deviceDir, argument);
+  if (auto forced = forcedExitCode()) exitCode = *forced;
+  desktop.SetInputSource(nullptr);
+  return exitCode;
+}
