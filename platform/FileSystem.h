@@ -56,13 +56,16 @@ class FileHandle {
   FileSystem* owner_ = nullptr;
   int fd_ = -1;
   std::u16string path_;
-  std::uint64_t written_ = 0;
 };
 
-// What a test may make fail: the host operation named, on a device path.
-enum class FaultPoint { Write, Read, Create, Copy, Move, Delete };
-// Returns 0 to let the operation run, or the error code it fails with. For Write,
-// `offset` is the file position the write starts at.
+// What a test may make fail: the host operation named, on a device path. Create covers
+// CreateDirectory and every Open that may create or truncate; Delete covers DeleteFile
+// and RemoveDirectory; List covers Find, Stat and GetAttributes; Attributes covers
+// SetAttributes and SetTimes. Copy and Move name the source; the data that CopyFile (or
+// a move across host file systems) writes is asked as Write on the target.
+enum class FaultPoint { Write, Read, Create, Copy, Move, Delete, List, Attributes };
+// Returns 0 to let the operation run, or the error code it fails with. For Write and
+// Read, `offset` is the file position the transfer starts at.
 using FaultInjector =
     std::function<ErrorCode(FaultPoint point, std::u16string_view path, std::uint64_t offset)>;
 
@@ -71,6 +74,13 @@ using FaultInjector =
 // top-level names. The phone's rules hold even for root: read-only and in-ROM files
 // cannot be deleted, overwritten, renamed or opened for writing, and no device path
 // resolves outside the host folders. Every call returns the phone's error code.
+//
+// Names compare ignoring case as on the phone: a path component that is not found as
+// written is looked up case-insensitively. Host symbolic links are never followed: they
+// are not listed, a path through one is not found, and an operation on one is refused.
+// Host names the phone could not address (invalid UTF-8, control or reserved characters)
+// are not listed either. Safe to call from several threads at once; a FileHandle must
+// not outlive the FileSystem that opened it.
 class FileSystem {
  public:
   explicit FileSystem(std::filesystem::path hostRoot);
@@ -114,12 +124,26 @@ class FileSystem {
 
  private:
   friend class FileHandle;
+  struct Resolved;
+  struct Card {
+    std::u16string name;  // as given to Mount
+    std::filesystem::path host;
+  };
+
   ErrorCode AskFault(FaultPoint point, std::u16string_view path, std::uint64_t offset) const;
+  ErrorCode Resolve(std::u16string_view path, Resolved* out) const;
+  ErrorCode Describe(const Resolved& entry, FindData* data) const;
+  ErrorCode List(std::u16string_view folder, std::u16string_view pattern,
+                 std::vector<FindData>* entries) const;
+  ErrorCode CopyContents(int from, int to, std::u16string_view toPath) const;
+  ErrorCode MoveAcross(int fromDir, const std::string& fromName, const std::string& fromHostDir,
+                       int toDir, const std::string& toName, const std::string& toHostDir,
+                       const std::u16string& toPath) const;
+  std::map<std::u16string, Card> Cards() const;
 
   std::filesystem::path hostRoot_;
   mutable std::mutex mutex_;
-  std::map<std::u16string, std::filesystem::path> cards_;  // folded name -> host folder
-  std::map<std::u16string, std::u16string> cardNames_;     // folded name -> name as given
+  std::map<std::u16string, Card> cards_;  // folded name -> card
   FaultInjector injector_;
 };
 
