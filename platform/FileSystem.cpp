@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/CaseFold.h"
+#include "platform/DirectoryReader.h"
 #include "platform/HostAttributes.h"
 #include "platform/Utf.h"
 #include "platform/Wildcard.h"
@@ -49,39 +50,6 @@ class Fd {
 
  private:
   int fd_ = -1;
-};
-
-// Reads a folder's entries in large batches straight from the kernel; a name stays valid
-// until the next call.
-class DirReader {
- public:
-  explicit DirReader(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
-
-  bool Next(const char** name, unsigned char* type) {
-    while (position_ >= length_) {
-      const ssize_t n = getdents64(fd_, buffer_.get(), kBufferSize);
-      if (n <= 0) {
-        error_ = n < 0 ? errno : 0;
-        return false;
-      }
-      length_ = static_cast<std::size_t>(n);
-      position_ = 0;
-    }
-    const auto* entry = reinterpret_cast<const dirent64*>(buffer_.get() + position_);
-    position_ += entry->d_reclen;
-    *name = entry->d_name;
-    *type = entry->d_type;
-    return true;
-  }
-  int Error() const { return error_; }
-
- private:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
-  int fd_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t length_ = 0;
-  std::size_t position_ = 0;
-  int error_ = 0;
 };
 
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
@@ -210,28 +178,6 @@ bool IsAddressable(std::string_view host, std::u16string_view name) {
   return ascii || ToUtf8(name) == host;
 }
 
-bool IsDotName(const char* name) {
-  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
-
-// Finds the entry of the folder `dirFd` whose name equals `wanted` ignoring case. Of
-// several such host names the smallest wins, so the answer does not depend on the order
-// the host lists them in.
-bool FindCaseVariant(int dirFd, std::u16string_view wanted, std::string* actual) {
-  Fd fd(openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.Valid()) return false;
-  DirReader reader(fd.Get());
-  const char* name;
-  unsigned char type;
-  bool found = false;
-  while (reader.Next(&name, &type)) {
-    if (IsDotName(name) || !EqualsIgnoreCase(FromUtf8(name), wanted)) continue;
-    if (!found || *actual > name) *actual = name;
-    found = true;
-  }
-  return found;
-}
-
 std::uint32_t ComposeAttributes(mode_t mode, std::uint32_t stored) {
   if (S_ISDIR(mode)) return kAttrDirectory | (stored & (kAttrStoredBits | kAttrReadOnly));
   std::uint32_t attributes = stored & kAttrStoredBits;
@@ -336,7 +282,7 @@ ErrorCode FileSystem::Resolve(std::u16string_view path, Resolved* out) const {
   for (std::size_t i = first; i + 1 < parts.size(); ++i) {
     std::string name = ToUtf8(parts[i]);
     int fd = openat(dir.Get(), name.c_str(), kFolderFlags);
-    if (fd < 0 && errno == ENOENT && FindCaseVariant(dir.Get(), parts[i], &name))
+    if (fd < 0 && errno == ENOENT && names_.Find(dir.Get(), parts[i], &name))
       fd = openat(dir.Get(), name.c_str(), kFolderFlags);
     if (fd < 0) return FromLookupErrno(errno);
     dir = Fd(fd);
@@ -352,7 +298,7 @@ ErrorCode FileSystem::Resolve(std::u16string_view path, Resolved* out) const {
     out->exists = true;
   } else if (errno == ENOENT) {
     std::string actual;
-    if (FindCaseVariant(dir.Get(), parts.back(), &actual) &&
+    if (names_.Find(dir.Get(), parts.back(), &actual) &&
         fstatat(dir.Get(), actual.c_str(), &out->st, AT_SYMLINK_NOFOLLOW) == 0) {
       out->name = std::move(actual);
       out->exists = true;
@@ -463,11 +409,11 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
   std::vector<FindData> found;
   std::vector<std::u16string> keys;
   bool hostHasAttributes = true;
-  DirReader reader(fd.Get());
+  DirectoryReader reader(fd.Get());
   const char* name;
   unsigned char type;
   while (reader.Next(&name, &type)) {
-    if (IsDotName(name)) continue;
+    if (DirectoryReader::IsDotName(name)) continue;
     if (type != DT_REG && type != DT_DIR && type != DT_UNKNOWN) continue;
     std::u16string wide = FromUtf8(name);
     if (!IsAddressable(name, wide) || !wildcard.Matches(wide)) continue;
@@ -589,6 +535,7 @@ ErrorCode FileSystem::Open(std::u16string_view path, Access access, Disposition 
       if (errno == EEXIST && attempt == 0) continue;
       return errno == EEXIST ? kErrorFileExists : FromErrno(errno);
     }
+    names_.Added(entry.parent.Get(), entry.givenName);
     StoredAttributes stored;
     stored.bits = attributes & kAttrStoredBits;
     // A host that cannot keep the extra bits still gets the file.
@@ -693,6 +640,7 @@ ErrorCode FileSystem::CopyFile(std::u16string_view from, std::u16string_view to,
     out = Fd(openat(target.parent.Get(), outName.c_str(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!out.Valid()) return errno == EEXIST ? kErrorFileExists : FromErrno(errno);
+    names_.Added(target.parent.Get(), outName);
   }
 
   ErrorCode result = CopyContents(in.Get(), out.Get(), to);
@@ -766,11 +714,11 @@ ErrorCode FileSystem::MoveAcross(int fromDir, const std::string& fromName,
   if (!from.Valid() || !to.Valid()) return FromErrno(errno);
   std::vector<std::string> children;
   {
-    DirReader reader(from.Get());
+    DirectoryReader reader(from.Get());
     const char* name;
     unsigned char type;
     while (reader.Next(&name, &type))
-      if (!IsDotName(name)) children.emplace_back(name);
+      if (!DirectoryReader::IsDotName(name)) children.emplace_back(name);
     if (reader.Error() != 0) return FromErrno(reader.Error());
   }
   const std::string fromHost = JoinHost(fromHostDir, fromName);
@@ -827,11 +775,16 @@ ErrorCode FileSystem::MoveFile(std::u16string_view from, std::u16string_view to)
   if (result != 0 && errno == EINVAL)
     result = renameat(source.parent.Get(), source.name.c_str(), target.parent.Get(),
                       target.givenName.c_str());
-  if (result == 0) return kSuccess;
-  if (errno == EEXIST || errno == ENOTEMPTY) return kErrorAlreadyExists;
-  if (errno != EXDEV) return FromErrno(errno);
-  return MoveAcross(source.parent.Get(), source.name, source.parentHost, target.parent.Get(),
-                    target.givenName, target.parentHost, std::u16string(to));
+  if (result != 0) {
+    if (errno == EEXIST || errno == ENOTEMPTY) return kErrorAlreadyExists;
+    if (errno != EXDEV) return FromErrno(errno);
+    if (ErrorCode error = MoveAcross(source.parent.Get(), source.name, source.parentHost,
+                                     target.parent.Get(), target.givenName, target.parentHost,
+                                     std::u16string(to)))
+      return error;
+  }
+  names_.Added(target.parent.Get(), target.givenName);
+  return kSuccess;
 }
 
 ErrorCode FileSystem::DeleteFile(std::u16string_view path) {
@@ -856,6 +809,7 @@ ErrorCode FileSystem::CreateDirectory(std::u16string_view path) {
   if (ErrorCode error = Resolve(path, &entry)) return error;
   if (entry.exists) return kErrorAlreadyExists;
   if (mkdirat(entry.parent.Get(), entry.givenName.c_str(), 0777) != 0) return FromErrno(errno);
+  names_.Added(entry.parent.Get(), entry.givenName);
   return kSuccess;
 }
 
@@ -973,7 +927,7 @@ ErrorCode FileSystem::Mount(std::u16string_view name, const std::filesystem::pat
   struct stat st;
   std::string existing;
   if (fstatat(root.Get(), ToUtf8(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ||
-      FindCaseVariant(root.Get(), name, &existing))
+      names_.Find(root.Get(), name, &existing))
     return kErrorAlreadyExists;
 
   std::lock_guard lock(mutex_);

@@ -13,6 +13,7 @@
 
 #include "platform/ErrorCode.h"
 #include "platform/FileAttributes.h"
+#include "platform/FolderNameCache.h"
 
 namespace platform {
 
@@ -145,6 +146,7 @@ class FileSystem {
   mutable std::mutex mutex_;
   std::map<std::u16string, Card> cards_;  // folded name -> card
   FaultInjector injector_;
+  mutable FolderNameCache names_;
 };
 
 }  // namespace platform

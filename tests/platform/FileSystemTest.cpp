@@ -110,6 +110,24 @@ TEST_F(FileSystemTest, NamesAreFoundIgnoringCaseAndKeepTheirHostSpelling) {
   EXPECT_EQ(Names(u"\\Čeština\\*"), NameList{u"Žluťoučký Kůň.txt"});
 }
 
+// Misses are answered from remembered folder contents; changes made on the host and
+// by the device itself must both show.
+TEST_F(FileSystemTest, CaseInsensitiveLookupsSeeLaterChanges) {
+  Put("F/a.txt", "a");
+  std::string content;
+  EXPECT_EQ(ReadDevice(u"\\F\\README.TXT", &content), kErrorFileNotFound);
+  ASSERT_EQ(WriteDevice(u"\\F\\Other.txt", "o", Disposition::CreateNew), kSuccess);
+  EXPECT_EQ(WriteDevice(u"\\F\\OTHER.TXT", "x", Disposition::CreateNew), kErrorFileExists);
+  Put("F/readme.txt", "host");
+  ASSERT_EQ(ReadDevice(u"\\F\\README.TXT", &content), kSuccess);
+  EXPECT_EQ(content, "host");
+  fs::remove(root_ / "F/readme.txt");
+  EXPECT_EQ(ReadDevice(u"\\F\\README.TXT", &content), kErrorFileNotFound);
+  ASSERT_EQ(fs_.MoveFile(u"\\F\\a.txt", u"\\F\\Moved.txt"), kSuccess);
+  EXPECT_EQ(fs_.CreateDirectory(u"\\F\\MOVED.TXT"), kErrorAlreadyExists);
+  EXPECT_EQ(Get("F/Other.txt"), "o");
+}
+
 // Symbolic links on the host are not followed: nothing reaches past them.
 TEST_F(FileSystemTest, SymbolicLinksCannotLeadOutOfTheRoot) {
   PutFile(temp_.Path() / "outside/secret.txt", "secret");
