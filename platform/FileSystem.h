@@ -99,23 +99,44 @@ class FileSystem {
   // One exact path (no wildcard) as one entry.
   ErrorCode Stat(std::u16string_view path, FindData* entry) const;
 
+  // `attributes` apply to a file the call creates. CreateNew fails with kErrorFileExists,
+  // OpenExisting and TruncateExisting with kErrorFileNotFound; a folder, or writing or
+  // truncating a read-only or in-ROM file, gives kErrorAccessDenied.
   ErrorCode Open(std::u16string_view path, Access access, Disposition disposition,
                  std::uint32_t attributes, FileHandle* file);
 
+  // Copies data, attributes (not the ROM bits: a copy is not in ROM) and the last write
+  // time. kErrorFileExists when `failIfExists` and `to` exists; kErrorAccessDenied for a
+  // read-only or in-ROM target; kErrorSharingViolation when `to` is `from` itself. A
+  // failed copy leaves no target behind.
   ErrorCode CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
-  // Moves or renames a file or folder; fails with kErrorAlreadyExists when `to` exists.
+  // Moves or renames a file or folder; fails with kErrorAlreadyExists when `to` exists
+  // (another case of the same name is a rename), kErrorAccessDenied for a read-only or
+  // in-ROM file, an in-ROM folder, a storage card or a folder moved into itself. Between
+  // host file systems it copies, then deletes, folder by folder.
   ErrorCode MoveFile(std::u16string_view from, std::u16string_view to);
+  // kErrorAccessDenied for a folder and a read-only or in-ROM file.
   ErrorCode DeleteFile(std::u16string_view path);
   ErrorCode CreateDirectory(std::u16string_view path);
+  // kErrorDirNotEmpty unless empty; kErrorAccessDenied for a read-only or in-ROM folder.
   ErrorCode RemoveDirectory(std::u16string_view path);
 
+  // Read-only is the owner's write bit of a host file; the other bits (and read-only of a
+  // folder) are kept by HostAttributes. A file with no bit reads as kAttrNormal. The
+  // folder bit is the host's and cannot be set or cleared. Where the host keeps no
+  // extended attributes those bits read as clear and setting one gives kErrorNotSupported.
+  // An in-ROM file or folder keeps its attributes (kErrorAccessDenied).
   ErrorCode GetAttributes(std::u16string_view path, std::uint32_t* attributes) const;
   ErrorCode SetAttributes(std::u16string_view path, std::uint32_t attributes);
-  // Any of the pointers may be null to leave that time as it is.
+  // Any of the pointers may be null to leave that time as it is. Linux cannot set a
+  // creation time, so a given one is stored with the attributes (kErrorNotSupported where
+  // that is impossible; then nothing changes).
   ErrorCode SetTimes(std::u16string_view path, const FileTime* creation,
                      const FileTime* lastAccess, const FileTime* lastWrite);
 
-  // Storage cards: `name` is the top-level folder name ("Storage Card").
+  // Storage cards: `name` is the top-level folder name ("Storage Card"), compared ignoring
+  // case; kErrorAlreadyExists when a card or a root entry has it. A card lists in the root
+  // with kAttrDirectory | kAttrTemporary and cannot be removed, renamed or deleted.
   ErrorCode Mount(std::u16string_view name, const std::filesystem::path& hostDir);
   ErrorCode Unmount(std::u16string_view name);
   std::vector<std::u16string> MountedCards() const;

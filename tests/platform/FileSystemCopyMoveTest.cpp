@@ -171,6 +171,21 @@ TEST_F(FileSystemCardTest, TheMountPointCannotBeRemovedRenamedOrDeleted) {
   EXPECT_FALSE(Exists("Other"));
 }
 
+// A folder of the card's name made on the host after mounting stays hidden under the card.
+TEST_F(FileSystemCardTest, TheCardHidesAHostFolderOfItsName) {
+  ASSERT_EQ(fs_.Mount(u"Storage Card", card_.Path()), kSuccess);
+  Put("storage card/root.txt", "root");
+  PutFile(card_.Path() / "card.txt", "card");
+  std::vector<FindData> entries;
+  ASSERT_EQ(fs_.Find(u"\\*", &entries), kSuccess);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, u"Storage Card");
+  EXPECT_EQ(entries[0].attributes, kAttrDirectory | kAttrTemporary);
+  EXPECT_EQ(Names(u"\\Storage Card\\*"), NameList{u"card.txt"});
+  ASSERT_EQ(fs_.Unmount(u"Storage Card"), kSuccess);
+  EXPECT_EQ(Names(u"\\Storage Card\\*"), NameList{u"root.txt"});
+}
+
 TEST_F(FileSystemCardTest, MountAndUnmountRules) {
   fs::create_directory(root_ / "Windows");
   EXPECT_EQ(fs_.Mount(u"WINDOWS", card_.Path()), kErrorAlreadyExists);

@@ -374,6 +374,13 @@ TEST_F(FileSystemTest, InRomEntriesKeepTheirAttributes) {
   ASSERT_EQ(fs_.SetAttributes(u"\\Windows\\rom.dll", kAttrInRom | kAttrSystem), kSuccess);
   EXPECT_EQ(fs_.SetAttributes(u"\\Windows\\rom.dll", kAttrNormal), kErrorAccessDenied);
   EXPECT_EQ(Attributes(u"\\Windows\\rom.dll"), kAttrInRom | kAttrSystem);
+  // A folder in ROM cannot be moved or removed either.
+  fs::create_directory(root_ / "Rom");
+  ASSERT_EQ(fs_.SetAttributes(u"\\Rom", kAttrInRom), kSuccess);
+  EXPECT_EQ(fs_.MoveFile(u"\\Rom", u"\\Moved"), kErrorAccessDenied);
+  EXPECT_EQ(fs_.RemoveDirectory(u"\\Rom"), kErrorAccessDenied);
+  EXPECT_EQ(fs_.SetAttributes(u"\\Rom", 0), kErrorAccessDenied);
+  EXPECT_TRUE(fs::is_directory(root_ / "Rom"));
 }
 
 TEST_F(FileSystemTest, AttributeCallsOnMissingEntries) {
@@ -392,6 +399,8 @@ struct ProtectionCase {
   const char* what;
   std::uint32_t attribute;
 };
+
+void PrintTo(const ProtectionCase& c, std::ostream* os) { *os << c.what; }
 
 class FileSystemProtected : public FileSystemTest,
                             public ::testing::WithParamInterface<ProtectionCase> {
