@@ -27,7 +27,13 @@ struct BadPath {
 
 void PrintTo(const BadPath& c, std::ostream* os) {
   std::string printable;
-  for (const char c8 : ToUtf8(c.path)) printable += (c8 >= 0 && c8 < 0x20) ? '^' : c8;
+  for (const char c8 : ToUtf8(c.path)) {
+    if (c8 >= 0 && c8 < 0x20) {
+      printable += "^" + std::to_string(static_cast<int>(c8));
+    } else {
+      printable += c8;
+    }
+  }
   *os << printable.substr(0, 40);
 }
 
