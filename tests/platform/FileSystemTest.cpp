@@ -34,7 +34,7 @@ void PrintTo(const BadPath& c, std::ostream* os) {
       printable += c8;
     }
   }
-  *os << printable.substr(0, 40);
+  *os << '"' << printable.substr(0, 40) << '"';
 }
 
 class FileSystemBadPath : public FileSystemTest, public ::testing::WithParamInterface<BadPath> {};
