@@ -1,0 +1,271 @@
+#include <sys/stat.h>
+#include <sys/statfs.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/FileSystem.h"
+#include "tests/platform/FileSystemFixture.h"
+
+namespace platform::test {
+namespace {
+
+namespace fs = std::filesystem;
+using NameList = std::vector<std::u16string>;
+
+constexpr FileTime kUnixEpoch = 116444736000000000;
+
+// --- Copy ------------------------------------------------------------------------------
+
+TEST_F(FileSystemTest, CopyFailsIfAskedWhenTheTargetExists) {
+  Put("a.txt", "new");
+  Put("b.txt", "old");
+  EXPECT_EQ(fs_.CopyFile(u"\\a.txt", u"\\b.txt", true), kErrorFileExists);
+  EXPECT_EQ(fs_.CopyFile(u"\\a.txt", u"\\B.TXT", true), kErrorFileExists);
+  EXPECT_EQ(Get("b.txt"), "old");
+  ASSERT_EQ(fs_.CopyFile(u"\\a.txt", u"\\b.txt", false), kSuccess);
+  EXPECT_EQ(Get("b.txt"), "new");
+  EXPECT_EQ(Get("a.txt"), "new");
+  EXPECT_EQ(Names(u"\\*"), (NameList{u"a.txt", u"b.txt"}));
+}
+
+TEST_F(FileSystemTest, CopyTakesDataAttributesAndLastWriteTime) {
+  std::string data(3 << 20, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + i / 4096);
+  Put("Src/big.bin", data);
+  fs::create_directory(root_ / "Dst");
+  const FileTime written = kUnixEpoch + 12'345'678'900'000'000;
+  ASSERT_EQ(fs_.SetTimes(u"\\Src\\big.bin", nullptr, nullptr, &written), kSuccess);
+  ASSERT_EQ(fs_.SetAttributes(u"\\Src\\big.bin", kAttrHidden | kAttrArchive | kAttrReadOnly),
+            kSuccess);
+
+  ASSERT_EQ(fs_.CopyFile(u"\\Src\\big.bin", u"\\Dst\\copy.bin", true), kSuccess);
+  EXPECT_EQ(Get("Dst/copy.bin"), data);
+  FindData copy;
+  ASSERT_EQ(fs_.Stat(u"\\Dst\\copy.bin", &copy), kSuccess);
+  EXPECT_EQ(copy.attributes, kAttrHidden | kAttrArchive | kAttrReadOnly);
+  EXPECT_EQ(copy.lastWriteTime, written);
+  EXPECT_EQ(copy.size, data.size());
+}
+
+TEST_F(FileSystemTest, ACopyOfARomFileIsNotInRom) {
+  Put("Windows/rom.dll", "code");
+  ASSERT_EQ(fs_.SetAttributes(u"\\Windows\\rom.dll", kAttrInRom | kAttrRomModule | kAttrSystem),
+            kSuccess);
+  ASSERT_EQ(fs_.CopyFile(u"\\Windows\\rom.dll", u"\\copy.dll", true), kSuccess);
+  EXPECT_EQ(Attributes(u"\\copy.dll"), kAttrSystem);
+  EXPECT_EQ(fs_.DeleteFile(u"\\copy.dll"), kSuccess);
+}
+
+TEST_F(FileSystemTest, CopyingAFileOntoItselfLeavesItWhole) {
+  Put("Docs/a.txt", "precious");
+  for (const bool failIfExists : {false, true}) {
+    for (const char16_t* to : {u"\\Docs\\a.txt", u"\\DOCS\\A.TXT"}) {
+      EXPECT_NE(fs_.CopyFile(u"\\Docs\\a.txt", to, failIfExists), kSuccess);
+      EXPECT_EQ(Get("Docs/a.txt"), "precious");
+    }
+  }
+  // A second host name of the same file is the same file too.
+  ASSERT_EQ(link((root_ / "Docs/a.txt").c_str(), (root_ / "Docs/b.txt").c_str()), 0);
+  EXPECT_EQ(fs_.CopyFile(u"\\Docs\\a.txt", u"\\Docs\\b.txt", false), kErrorSharingViolation);
+  EXPECT_EQ(Get("Docs/a.txt"), "precious");
+}
+
+TEST_F(FileSystemTest, CopyRefusals) {
+  Put("a.txt", "a");
+  fs::create_directory(root_ / "Folder");
+  EXPECT_EQ(fs_.CopyFile(u"\\missing.txt", u"\\b.txt", false), kErrorFileNotFound);
+  EXPECT_EQ(fs_.CopyFile(u"\\Missing\\x.txt", u"\\b.txt", false), kErrorPathNotFound);
+  EXPECT_EQ(fs_.CopyFile(u"\\a.txt", u"\\Missing\\b.txt", false), kErrorPathNotFound);
+  EXPECT_EQ(fs_.CopyFile(u"\\Folder", u"\\Folder2", false), kErrorAccessDenied);
+  EXPECT_EQ(fs_.CopyFile(u"\\a.txt", u"\\Folder", false), kErrorAccessDenied);
+  EXPECT_EQ(fs_.CopyFile(u"\\a.txt", u"\\Folder", true), kErrorFileExists);
+  EXPECT_TRUE(fs::is_directory(root_ / "Folder"));
+  EXPECT_FALSE(Exists("Folder2"));
+  EXPECT_FALSE(Exists("b.txt"));
+}
+
+// --- Move ------------------------------------------------------------------------------
+
+TEST_F(FileSystemTest, MoveRenamesFilesAndFolders) {
+  Put("a.txt", "a");
+  Put("Folder/inner.txt", "inner");
+  ASSERT_EQ(fs_.MoveFile(u"\\a.txt", u"\\Folder\\b.txt"), kSuccess);
+  EXPECT_FALSE(Exists("a.txt"));
+  EXPECT_EQ(Get("Folder/b.txt"), "a");
+  ASSERT_EQ(fs_.MoveFile(u"\\folder", u"\\Renamed"), kSuccess);
+  EXPECT_EQ(Get("Renamed/inner.txt"), "inner");
+  EXPECT_EQ(Names(u"\\*"), NameList{u"Renamed"});
+  // Only the case changes.
+  ASSERT_EQ(fs_.MoveFile(u"\\Renamed\\b.txt", u"\\Renamed\\B.TXT"), kSuccess);
+  EXPECT_EQ(Names(u"\\Renamed\\*"), (NameList{u"B.TXT", u"inner.txt"}));
+}
+
+TEST_F(FileSystemTest, MoveRefusals) {
+  Put("a.txt", "a");
+  Put("b.txt", "b");
+  Put("Folder/Sub/x.txt", "x");
+  EXPECT_EQ(fs_.MoveFile(u"\\a.txt", u"\\b.txt"), kErrorAlreadyExists);
+  EXPECT_EQ(fs_.MoveFile(u"\\a.txt", u"\\B.TXT"), kErrorAlreadyExists);
+  EXPECT_EQ(fs_.MoveFile(u"\\a.txt", u"\\a.txt"), kErrorAlreadyExists);
+  EXPECT_EQ(fs_.MoveFile(u"\\a.txt", u"\\Folder"), kErrorAlreadyExists);
+  EXPECT_EQ(fs_.MoveFile(u"\\missing.txt", u"\\c.txt"), kErrorFileNotFound);
+  EXPECT_EQ(fs_.MoveFile(u"\\a.txt", u"\\Missing\\c.txt"), kErrorPathNotFound);
+  EXPECT_EQ(fs_.MoveFile(u"\\Folder", u"\\Folder\\Sub\\Inside"), kErrorAccessDenied);
+  EXPECT_EQ(fs_.MoveFile(u"\\Folder", u"\\FOLDER\\Inside"), kErrorAccessDenied);
+  EXPECT_EQ(fs_.MoveFile(u"\\", u"\\Elsewhere"), kErrorAccessDenied);
+  EXPECT_EQ(Get("a.txt"), "a");
+  EXPECT_EQ(Get("b.txt"), "b");
+  EXPECT_EQ(Get("Folder/Sub/x.txt"), "x");
+  // A folder name that only starts like the moved one is not inside it.
+  ASSERT_EQ(fs_.CreateDirectory(u"\\Folder2"), kSuccess);
+  EXPECT_EQ(fs_.MoveFile(u"\\Folder", u"\\Folder2\\Folder"), kSuccess);
+  EXPECT_EQ(Get("Folder2/Folder/Sub/x.txt"), "x");
+}
+
+// --- Storage cards -----------------------------------------------------------------------
+
+class FileSystemCardTest : public FileSystemTest {
+ protected:
+  TempFolder card_;
+};
+
+TEST_F(FileSystemCardTest, ACardIsATopLevelFolderOfTheDevice) {
+  Put("My Documents/a.txt", "a");
+  PutFile(card_.Path() / "Photos/p.jpg", "jpeg");
+  ASSERT_EQ(fs_.Mount(u"Storage Card", card_.Path()), kSuccess);
+  EXPECT_EQ(fs_.MountedCards(), NameList{u"Storage Card"});
+
+  std::vector<FindData> entries;
+  ASSERT_EQ(fs_.Find(u"\\*.*", &entries), kSuccess);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, u"My Documents");
+  EXPECT_EQ(entries[0].attributes, kAttrDirectory);
+  EXPECT_EQ(entries[1].name, u"Storage Card");
+  EXPECT_EQ(entries[1].attributes, kAttrDirectory | kAttrTemporary);
+  EXPECT_EQ(Names(u"\\Storage*"), NameList{u"Storage Card"});
+  EXPECT_EQ(Names(u"\\My*"), NameList{u"My Documents"});
+  FindData card;
+  ASSERT_EQ(fs_.Stat(u"\\STORAGE CARD", &card), kSuccess);
+  EXPECT_EQ(card.name, u"Storage Card");
+  EXPECT_EQ(card.attributes, kAttrDirectory | kAttrTemporary);
+
+  EXPECT_EQ(Names(u"\\storage card\\Photos\\*"), NameList{u"p.jpg"});
+  ASSERT_EQ(WriteDevice(u"\\Storage Card\\Photos\\new.txt", "on card"), kSuccess);
+  EXPECT_EQ(GetFile(card_.Path() / "Photos/new.txt"), "on card");
+  ASSERT_EQ(fs_.CopyFile(u"\\My Documents\\a.txt", u"\\Storage Card\\a.txt", true), kSuccess);
+  EXPECT_EQ(GetFile(card_.Path() / "a.txt"), "a");
+  std::vector<FindData> escape;
+  EXPECT_EQ(fs_.Find(u"\\Storage Card\\..\\*", &escape), kErrorBadPathName);
+}
+
+TEST_F(FileSystemCardTest, TheMountPointCannotBeRemovedRenamedOrDeleted) {
+  ASSERT_EQ(fs_.Mount(u"Storage Card", card_.Path()), kSuccess);
+  EXPECT_EQ(fs_.RemoveDirectory(u"\\Storage Card"), kErrorAccessDenied);
+  EXPECT_EQ(fs_.DeleteFile(u"\\Storage Card"), kErrorAccessDenied);
+  EXPECT_EQ(fs_.MoveFile(u"\\Storage Card", u"\\Other"), kErrorAccessDenied);
+  EXPECT_EQ(fs_.SetAttributes(u"\\Storage Card", kAttrHidden), kErrorAccessDenied);
+  EXPECT_EQ(fs_.CreateDirectory(u"\\storage card"), kErrorAlreadyExists);
+  Put("x.txt", "x");
+  EXPECT_EQ(fs_.MoveFile(u"\\x.txt", u"\\Storage Card"), kErrorAlreadyExists);
+  EXPECT_TRUE(fs::is_directory(card_.Path()));
+  EXPECT_FALSE(Exists("Other"));
+}
+
+// A folder of the card's name made on the host after mounting stays hidden under the card.
+TEST_F(FileSystemCardTest, TheCardHidesAHostFolderOfItsName) {
+  ASSERT_EQ(fs_.Mount(u"Storage Card", card_.Path()), kSuccess);
+  Put("storage card/root.txt", "root");
+  PutFile(card_.Path() / "card.txt", "card");
+  std::vector<FindData> entries;
+  ASSERT_EQ(fs_.Find(u"\\*", &entries), kSuccess);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, u"Storage Card");
+  EXPECT_EQ(entries[0].attributes, kAttrDirectory | kAttrTemporary);
+  EXPECT_EQ(Names(u"\\Storage Card\\*"), NameList{u"card.txt"});
+  ASSERT_EQ(fs_.Unmount(u"Storage Card"), kSuccess);
+  EXPECT_EQ(Names(u"\\Storage Card\\*"), NameList{u"root.txt"});
+}
+
+TEST_F(FileSystemCardTest, MountAndUnmountRules) {
+  fs::create_directory(root_ / "Windows");
+  EXPECT_EQ(fs_.Mount(u"WINDOWS", card_.Path()), kErrorAlreadyExists);
+  EXPECT_EQ(fs_.Mount(u"Card\\Sub", card_.Path()), kErrorInvalidName);
+  EXPECT_EQ(fs_.Mount(u"..", card_.Path()), kErrorInvalidName);
+  EXPECT_EQ(fs_.Mount(u"", card_.Path()), kErrorInvalidName);
+  EXPECT_EQ(fs_.Mount(u"Card", card_.Path() / "missing"), kErrorPathNotFound);
+  ASSERT_EQ(fs_.Mount(u"Card", card_.Path()), kSuccess);
+  EXPECT_EQ(fs_.Mount(u"CARD", card_.Path()), kErrorAlreadyExists);
+  PutFile(card_.Path() / "f.txt", "f");
+
+  ASSERT_EQ(fs_.Unmount(u"card"), kSuccess);
+  EXPECT_EQ(fs_.MountedCards(), NameList{});
+  EXPECT_EQ(Names(u"\\*"), NameList{u"Windows"});
+  std::string content;
+  EXPECT_EQ(ReadDevice(u"\\Card\\f.txt", &content), kErrorPathNotFound);
+  EXPECT_EQ(fs_.Unmount(u"Card"), kErrorFileNotFound);
+  EXPECT_EQ(GetFile(card_.Path() / "f.txt"), "f");
+}
+
+// The card on another host file system than the root, so that moves cannot rename.
+class FileSystemCrossDeviceTest : public FileSystemTest {
+ protected:
+  void SetUp() override {
+    struct stat rootStat, cardStat;
+    ASSERT_EQ(stat(root_.c_str(), &rootStat), 0);
+    ASSERT_FALSE(card_.Path().empty());
+    ASSERT_EQ(stat(card_.Path().c_str(), &cardStat), 0);
+    if (rootStat.st_dev == cardStat.st_dev)
+      GTEST_SKIP() << "/dev/shm is on the same file system as /tmp here";
+    ASSERT_EQ(fs_.Mount(u"Storage Card", card_.Path()), kSuccess);
+  }
+  TempFolder card_{"/dev/shm"};
+};
+
+TEST_F(FileSystemCrossDeviceTest, MovingAFileKeepsDataAttributesAndTimes) {
+  Put("a.txt", "across");
+  ASSERT_EQ(fs_.SetAttributes(u"\\a.txt", kAttrHidden), kSuccess);
+  const FileTime creation = kUnixEpoch + 1'111'111'111'111'111;
+  const FileTime written = kUnixEpoch + 2'222'222'222'222'222;
+  ASSERT_EQ(fs_.SetTimes(u"\\a.txt", &creation, nullptr, &written), kSuccess);
+
+  ASSERT_EQ(fs_.MoveFile(u"\\a.txt", u"\\Storage Card\\b.txt"), kSuccess);
+  EXPECT_FALSE(Exists("a.txt"));
+  EXPECT_EQ(GetFile(card_.Path() / "b.txt"), "across");
+  FindData moved;
+  ASSERT_EQ(fs_.Stat(u"\\Storage Card\\b.txt", &moved), kSuccess);
+  EXPECT_EQ(moved.attributes, kAttrHidden);
+  EXPECT_EQ(moved.creationTime, creation);
+  EXPECT_EQ(moved.lastWriteTime, written);
+
+  Put("c.txt", "c");
+  EXPECT_EQ(fs_.MoveFile(u"\\c.txt", u"\\Storage Card\\B.TXT"), kErrorAlreadyExists);
+  EXPECT_EQ(Get("c.txt"), "c");
+}
+
+TEST_F(FileSystemCrossDeviceTest, MovingAFolderMovesItsWholeTree) {
+  PutFile(card_.Path() / "Album/one.jpg", "1");
+  PutFile(card_.Path() / "Album/Sub/two.jpg", "22");
+  fs::create_directory(card_.Path() / "Album/Empty");
+  ASSERT_EQ(fs_.SetAttributes(u"\\Storage Card\\Album\\Sub\\two.jpg", kAttrReadOnly), kSuccess);
+  ASSERT_EQ(fs_.SetAttributes(u"\\Storage Card\\Album\\Sub", kAttrHidden), kSuccess);
+
+  ASSERT_EQ(fs_.MoveFile(u"\\Storage Card\\Album", u"\\Album"), kSuccess);
+  EXPECT_FALSE(fs::exists(card_.Path() / "Album"));
+  EXPECT_EQ(Get("Album/one.jpg"), "1");
+  EXPECT_EQ(Get("Album/Sub/two.jpg"), "22");
+  EXPECT_TRUE(fs::is_directory(root_ / "Album/Empty"));
+  EXPECT_EQ(Attributes(u"\\Album\\Sub\\two.jpg"), kAttrReadOnly);
+  EXPECT_EQ(Attributes(u"\\Album\\Sub"), kAttrDirectory | kAttrHidden);
+  EXPECT_EQ(Names(u"\\Album\\*"), (NameList{u"Empty", u"one.jpg", u"Sub"}));
+}
+
+TEST_F(FileSystemCrossDeviceTest, AProtectedFileDoesNotMoveToTheCard) {
+  Put("ro.txt", "ro");
+  ASSERT_EQ(fs_.SetAttributes(u"\\ro.txt", kAttrReadOnly), kSuccess);
+  EXPECT_EQ(fs_.MoveFile(u"\\ro.txt", u"\\Storage Card\\ro.txt"), kErrorAccessDenied);
+  EXPECT_EQ(Get("ro.txt"), "ro");
+  EXPECT_FALSE(fs::exists(card_.Path() / "ro.txt"));
+}
+
+}  // namespace
+}  // namespace platform::test
