@@ -62,18 +62,18 @@ TEST_F(ScriptRun, KeysTypingAndScreenOutput) {
   EXPECT_EQ(err.str(), "");
 }
 
-TEST_F(ScriptRun, EachCommandWaitsForThePreviousOneToBeHandled) {
-  // The window posts itself a message for every key; a script that ran ahead would
-  // show the screen before the posts were handled.
+TEST_F(ScriptRun, EachKeyPressIsHandledCompletelyBeforeTheNext) {
+  // Every key makes the window post itself a message: presses sent ahead of time would
+  // be handled before those posts.
   struct Poster : EchoWindow {
-    int handled = 0;
+    std::string order;
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam,
                                  platform::LParam lParam) override {
-      if (message == platform::WM_KEYDOWN) platform::Screen().PostMessage(Handle(), platform::WM_USER + 1, 3);
-      if (message == platform::WM_USER + 1) {
-        // A chain of posts: each is handled before the next command.
-        if (wParam > 0) platform::Screen().PostMessage(Handle(), platform::WM_USER + 1, wParam - 1);
-        else status = u"chain " + platform::FromUtf8(std::to_string(++handled));
+      if (message == platform::WM_KEYDOWN) {
+        order += 'k';
+        platform::Screen().PostMessage(Handle(), platform::WM_USER + 1);
+      } else if (message == platform::WM_USER + 1) {
+        order += 'p';
         return 0;
       }
       return EchoWindow::WindowProc(message, wParam, lParam);
@@ -82,8 +82,8 @@ TEST_F(ScriptRun, EachCommandWaitsForThePreviousOneToBeHandled) {
   desktop.DestroyWindow(window.Handle());
   Poster poster;
   ASSERT_TRUE(poster.Open());
-  EXPECT_EQ(Run("key up 3\nscreen\n"), 7);
-  EXPECT_NE(out.str().find("status: chain 3\n"), std::string::npos) << out.str();
+  EXPECT_EQ(Run("key up 3\nkey down\n"), 7);
+  EXPECT_EQ(poster.order, "kpkpkpkp");
 }
 
 TEST_F(ScriptRun, WaitLetsTimersFire) {
