@@ -197,6 +197,7 @@ void SdlFrontend::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           ReleaseHeldKeys();
           break;
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
