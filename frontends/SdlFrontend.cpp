@@ -18,6 +18,7 @@ namespace {
 constexpr platform::Color kHelpBackground = 0x202020;
 constexpr platform::Color kHelpText = 0xE0E0E0;
 constexpr int kHelpPadding = 4;
+constexpr char16_t kHelpGap[] = u"   ";
 
 // Small windows get a smaller font so the help still fits in a few lines.
 platform::FontSpec HelpFont(int scale) { return {scale >= 3 ? 9 : (scale == 2 ? 8 : 7), false}; }
@@ -41,16 +42,11 @@ void CopyPixels(const platform::Canvas& canvas, SDL_Surface* surface) {
 
 }  // namespace
 
-std::u16string SdlFrontend::HelpText(const Options& options) {
-  std::u16string text =
-      u"\u2191\u2193\u2190\u2192 move   Enter = action   F1 / F2 = soft keys   "
-      u"Esc / Backspace = Back   0-9 * #";
-  if (options.card) {
-    text += u"   F5 = card \\";
-    text += platform::FromUtf8(options.card->name);
-    text += u" in / out";
-  }
-  return text;
+std::vector<std::u16string> SdlFrontend::HelpItems(const Options& options) {
+  std::vector<std::u16string> items{u"\u2191\u2193\u2190\u2192 move", u"Enter = action", u"F1 / F2 = soft keys",
+                                    u"Esc / Backspace = Back", u"0-9 * #"};
+  if (options.card) items.push_back(u"F5 = card \\" + platform::FromUtf8(options.card->name) + u" in / out");
+  return items;
 }
 
 SdlFrontend::SdlFrontend(platform::Desktop& desktop, const Options& options)
@@ -75,13 +71,20 @@ bool SdlFrontend::Open(std::string* error) {
   const platform::FontSpec font = HelpFont(scale);
 
   // The help strip is laid out once: its height decides the window's.
-  const std::u16string help = HelpText(options_);
+  // Items are never split across lines.
   std::vector<std::u16string> lines;
   int lineHeight = 0;
   {
     platform::Canvas measure(1, 1);
-    lines = measure.WrapText(help, width - 2 * kHelpPadding, font);
     lineHeight = measure.LineHeight(font);
+    for (const std::u16string& item : HelpItems(options_)) {
+      if (!lines.empty() &&
+          measure.TextWidth(lines.back() + kHelpGap + item, font) <= width - 2 * kHelpPadding) {
+        lines.back() += kHelpGap + item;
+      } else {
+        lines.push_back(item);
+      }
+    }
   }
   const int helpHeight = static_cast<int>(lines.size()) * lineHeight + 2 * kHelpPadding;
   platform::Canvas helpCanvas(width, helpHeight);

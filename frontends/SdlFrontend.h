@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "frontends/CardRequest.h"
 #include "frontends/CloseSequence.h"
@@ -54,8 +55,8 @@ class SdlFrontend : public platform::InputSource {
   void SetCardHandler(CardRequest::Handler handler) { cardHandler_ = std::move(handler); }
   std::optional<int> ForcedExitCode() const { return forcedExitCode_; }
 
-  // The keys as the help strip lists them.
-  static std::u16string HelpText(const Options& options);
+  // The keys as the help strip lists them, one item per key or group of keys.
+  static std::vector<std::u16string> HelpItems(const Options& options);
 
   void WaitForInput(std::optional<std::chrono::milliseconds> timeout) override;
   void Wake() override;

@@ -163,13 +163,13 @@ TEST_F(SdlRun, APostFromAnotherThreadWakesTheWindow) {
 
 TEST(SdlFrontendHelp, ListsEveryKeyAndTheCard) {
   SdlFrontend::Options options;
-  std::u16string help = SdlFrontend::HelpText(options);
-  for (const char16_t* part : {u"\u2191\u2193\u2190\u2192", u"Enter = action", u"F1 / F2 = soft keys",
-                               u"Esc / Backspace = Back", u"0-9 * #"})
-    EXPECT_NE(help.find(part), std::u16string::npos) << platform::ToUtf8(part);
-  EXPECT_EQ(help.find(u"F5"), std::u16string::npos);
+  const std::vector<std::u16string> keys{u"\u2191\u2193\u2190\u2192 move", u"Enter = action",
+                                         u"F1 / F2 = soft keys", u"Esc / Backspace = Back", u"0-9 * #"};
+  EXPECT_EQ(SdlFrontend::HelpItems(options), keys);
   options.card = frontends::CommandLine::Card{"SD", "/tmp"};
-  EXPECT_NE(SdlFrontend::HelpText(options).find(u"F5 = card \\SD"), std::u16string::npos);
+  auto withCard = keys;
+  withCard.push_back(u"F5 = card \\SD in / out");
+  EXPECT_EQ(SdlFrontend::HelpItems(options), withCard);
 }
 
 }  // namespace
