@@ -7,6 +7,7 @@
 #include "platform/SoftKeyBar.h"
 #include "platform/Static.h"
 #include "platform/SystemInfo.h"
+#include "platform/TextScreen.h"
 #include "resources/BitmapIds.h"
 #include "resources/CommandIds.h"
 #include "resources/DialogIds.h"
@@ -309,6 +310,25 @@ void MainFrame::OnCommand(std::uint32_t id, LParam lParam) {
       // they are built; until then their commands do nothing.
       break;
   }
+}
+
+void MainFrame::RenderText(platform::TextScreen& screen) {
+  auto text = [&](Label slot) { return labels_[slot] ? labels_[slot]->Text() : std::u16string(); };
+  screen.Line(text(kHeaderCaption) + u" " + text(kHeaderFolders) + u" | " + text(kHeaderFiles) +
+              u" | " + text(kHeaderBytes));
+  if (platform::TreeView* tree = tree_.Control()) {
+    platform::TextScreen::Indent indent(screen);
+    tree->RenderText(screen);
+  }
+  if (settings_.hideStatus) return;
+  auto indicator = [&](Picture slot, std::u16string_view name) {
+    const bool set = pictures_[slot] &&
+                     pictures_[slot]->GetBitmap() == bitmaps_[kBmpIndicatorSet - kBmpHeaderBackground];
+    return std::u16string(name) + (set ? u"+" : u"-");
+  };
+  screen.Line(text(kInfoFirstRow) + u" | " + text(kInfoSecondRow) + u" | " + indicator(kReadOnly, u"R") +
+              u" " + indicator(kHidden, u"H") + u" " + indicator(kSystem, u"S") + u" " +
+              indicator(kInRom, u"ROM"));
 }
 
 void MainFrame::ActivateOwnWindow(WParam wParam, LParam lParam) {

@@ -46,6 +46,9 @@ class MainFrame : public platform::Window {
 
   platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam,
                                platform::LParam lParam) override;
+  // Header, tree and information line, in the order a user reads them.
+  void RenderText(platform::TextScreen& screen) override;
+  bool RendersChildren() const override { return true; }
 
  private:
   // The labels and pictures of the header and the information line.

@@ -67,7 +67,9 @@ bool Dialog::CreateControls(const DialogTemplate& dialog) {
       control = std::make_unique<Static>();
       className = kClassStatic;
     }
-    if (!control->Create(Handle(), className, item.text, item.style | WS_CHILD, item.rect, item.id)) continue;
+    // Template controls are visible, as the resource compiler makes them; a dialog hides
+    // what it does not want shown in its start step.
+    if (!control->Create(Handle(), className, item.text, item.style | WS_CHILD | WS_VISIBLE, item.rect, item.id)) continue;
     desktop.GiveOwnership(control.release());
   }
   return true;

@@ -27,6 +27,8 @@ class ResourceSet : public platform::ModuleResources {
 
   ResourceSet() = default;
   explicit ResourceSet(Tables tables);
+  // The tables the set was made from, for building a set on top of another.
+  const Tables& AllTables() const { return tables_; }
 
   const std::u16string* String(std::uint32_t id) const override;
   const platform::MenuTemplate* Menu(std::uint32_t id) const override;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Desktop.h"
+#include "platform/PlatformLanguage.h"
+#include "platform/SoftKeyBar.h"
+#include "platform/PhoneShell.h"
+#include "platform/SystemInfo.h"
+#include "platform/TextScreen.h"
+#include "resources/StringTable.h"
+#include "resources/cs/CzechResources.h"
+#include "support/ScriptedInput.h"
+#include "support/TempDevice.h"
+
+namespace testing_support {
+
+// The program's surroundings for a test: a fresh device, a desktop, scripted keys and
+// the Czech resources on a phone of version 5.2. Everything is put back afterwards.
+class ProgramFixture : public ::testing::Test {
+ protected:
+  ProgramFixture() : input(desktop) {
+    ferrolind::SetActiveResources(&ferrolind::CzechResources());
+    platform::SetPlatformLanguage("cs");
+    platform::SetSystemVersion({5, 2});
+  }
+  ~ProgramFixture() override {
+    platform::SetSoftKeyBarFailureForTesting(false);
+    platform::SetFullScreenInitFailureForTesting(false);
+    platform::SetSystemVersion({5, 2});
+    ferrolind::SetActiveResources(nullptr);
+  }
+
+  std::string ScreenText() {
+    platform::TextScreen screen;
+    desktop.RenderText(screen);
+    return screen.ToUtf8();
+  }
+
+  TempDevice device;
+  platform::Desktop desktop;
+  ScriptedInput input;
+};
+
+}  // namespace testing_support
