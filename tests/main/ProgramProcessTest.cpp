@@ -1,0 +1,126 @@
+// The built programs run as a user runs them: as processes, with a key script.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/ScratchFolder.h"
+
+namespace {
+
+struct ProcessRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `args`, `script` on standard input, and collects both outputs.
+ProcessRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::string& script) {
+  testing_support::ScratchFolder io;
+  const auto in = io.Path() / "in", out = io.Path() / "out", err = io.Path() / "err";
+  std::ofstream(in) << script;
+  std::string command = "'" + program + "'";
+  for (const auto& arg : args) command += " '" + arg + "'";
+  command += " <'" + in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+  ProcessRun run;
+  const int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  auto slurp = [](const std::filesystem::path& p) {
+    std::ifstream f(p);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  run.out = slurp(out);
+  run.err = slurp(err);
+  return run;
+}
+
+class ProgramProcess : public ::testing::Test {
+ protected:
+  std::string Device() const { return (scratch_.Path() / "device").string(); }
+  ProcessRun Czech(const std::string& script, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--device", Device(), "--ui", "script", "--script", "-"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunProgram(FERROLIND_PROGRAM, args, script);
+  }
+  testing_support::ScratchFolder scratch_;
+};
+
+TEST_F(ProgramProcess, FirstStartMakesTheDeviceAndShowsTheMainWindow) {
+  const ProcessRun run = Czech("screen\nquit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("== Ferrolind =="), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[Soubor]   [Editovat]"), std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::exists(scratch_.Path() / "device" / "root" / "My Documents"));
+  EXPECT_TRUE(std::filesystem::exists(scratch_.Path() / "device" / "registry.sqlite3"));
+}
+
+TEST_F(ProgramProcess, TheItalianBuildSpeaksItalian) {
+  const ProcessRun run = RunProgram(FERROLIND_IT_PROGRAM,
+                             {"--device", Device(), "--ui", "script", "--script", "-"},
+                             "key soft2\nscreen\nquit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.find("[Soubor]"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Editovat"), std::string::npos) << run.out;
+}
+
+TEST_F(ProgramProcess, ScriptErrorsAndTimeoutsGiveTheirExitCodes) {
+  EXPECT_EQ(Czech("key sideways\n").exitCode, 4);
+  const ProcessRun timeout = Czech("wait-for no-such-text 200\n");
+  EXPECT_EQ(timeout.exitCode, 3);
+}
+
+TEST_F(ProgramProcess, DamagedRegistryIsReportedAndKept) {
+  std::filesystem::create_directories(scratch_.Path() / "device" / "root");
+  const auto file = scratch_.Path() / "device" / "registry.sqlite3";
+  std::ofstream(file) << std::string(4096, 'x');
+  const ProcessRun run = Czech("quit\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(file.string()), std::string::npos) << run.err;
+  EXPECT_EQ(std::filesystem::file_size(file), 4096u);
+}
+
+// A second start finds the running instance, hands over its argument and exits; the
+// running instance reads the hand-off file completely and deletes it.
+TEST_F(ProgramProcess, SecondStartHandsItsArgumentToTheRunningInstance) {
+  ASSERT_EQ(Czech("quit\n").exitCode, 0);  // the device exists from here on
+  const std::string script = "screen\nwait 1500\nquit\n";
+  int toFirst[2];
+  ASSERT_EQ(pipe(toFirst), 0);
+  const auto firstOut = scratch_.Path() / "first.out";
+  const pid_t first = fork();
+  if (first == 0) {
+    dup2(toFirst[0], 0);
+    close(toFirst[1]);
+    FILE* out = std::fopen(firstOut.c_str(), "w");
+    dup2(fileno(out), 1);
+    execl(FERROLIND_PROGRAM, FERROLIND_PROGRAM, "--device", Device().c_str(), "--ui", "script",
+          "--script", "-", nullptr);
+    _exit(127);
+  }
+  close(toFirst[0]);
+  [[maybe_unused]] auto written = write(toFirst[1], script.data(), script.size());
+  close(toFirst[1]);
+  // Wait for the first start's screen: its window exists from then on.
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream in(firstOut);
+    if (std::string(std::istreambuf_iterator<char>(in), {}).find("--- end ---") != std::string::npos) break;
+    usleep(25000);
+  }
+  const ProcessRun second = Czech("quit\n", {"\\My Documents\\nothing.txt"});
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.out, "");  // it never showed a screen
+
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "device" / "root" / "Windows" / "FerrolindTemp.dat"));
+}
+
+}  // namespace
