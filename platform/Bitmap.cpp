@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/GifDecoder.h"
 #include "platform/ImageHeader.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ namespace {
 
 // Larger pictures are refused before decoding: nothing on the phone needs them, and a
 // damaged header must not make the decoder allocate gigabytes.
-constexpr std::int64_t kMaxSide = 4096;
+constexpr int kMaxSide = 4096;
 // A 4096 x 4096 BMP at 32 bits a pixel, with room for its headers.
 constexpr std::uintmax_t kMaxFileBytes = 80u * 1024 * 1024;
 
@@ -41,7 +42,7 @@ SDL_Surface* LoadSurface(ImageHeader::Format format, SDL_RWops* source) {
     case ImageHeader::Format::kBmp: return IMG_LoadBMP_RW(source);
     case ImageHeader::Format::kPng: return IMG_LoadPNG_RW(source);
     case ImageHeader::Format::kJpeg: return IMG_LoadJPG_RW(source);
-    case ImageHeader::Format::kGif: return IMG_LoadGIF_RW(source);
+    case ImageHeader::Format::kGif:  // read by GifDecoder
     case ImageHeader::Format::kUnknown: break;
   }
   return nullptr;
@@ -69,6 +70,7 @@ std::shared_ptr<Bitmap> Bitmap::Decode(std::span<const std::uint8_t> bytes, std:
     SetError(error, "unsupported image size " + SizeText(header.width, header.height));
     return nullptr;
   }
+  if (header.format == ImageHeader::Format::kGif) return GifDecoder::Decode(bytes, kMaxSide, error);
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     SetError(error, "image data too large");
     return nullptr;

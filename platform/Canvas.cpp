@@ -15,11 +15,6 @@ namespace {
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr char16_t kEllipsis = u'\u2026';
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
-  const std::int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
 // The position on the minor axis of a line's pixel at `step` along its major axis:
 // the line's exact position rounded, halves going towards larger values. The product
 // is wide because coordinates may be anywhere in int's range.

@@ -191,10 +191,47 @@ TEST(BitmapDecode, AbsurdClaimedSizesAreRefusedBeforeDecoding) {
   }
 }
 
-// Found by the decode fuzz target: an image with an LZW code size of 0 makes the GIF
-// reader corrupt its heap.
-TEST(BitmapDecode, GifWithAnImpossibleCodeSizeIsRefused) {
-  static const std::uint8_t bytes[] = {
+TEST(BitmapDecode, GifInterlaceAndTransparency) {
+  // Ten rows exercise all four interlace passes; row y has colour y.
+  std::vector<std::uint32_t> palette;
+  std::vector<std::uint8_t> indices;
+  for (int y = 0; y < 10; ++y) {
+    palette.push_back(0x111111u * static_cast<std::uint32_t>(y + 1));
+    for (int x = 0; x < 2; ++x) indices.push_back(static_cast<std::uint8_t>(y));
+  }
+  for (bool interlaced : {false, true}) {
+    SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+    auto bitmap = Bitmap::Decode(testing_support::Gif(2, 10, 2, 10, palette, indices, 3, interlaced), nullptr);
+    ASSERT_TRUE(bitmap);
+    ASSERT_EQ(bitmap->Height(), 10);
+    for (int y = 0; y < 10; ++y) {
+      // Index 3 is transparent: alpha 0, its colour kept.
+      const std::uint32_t alpha = y == 3 ? 0u : 0xFF000000u;
+      EXPECT_EQ(bitmap->Pixel(1, y), alpha | palette[y]) << y;
+    }
+  }
+}
+
+TEST(BitmapDecode, GifCutInItsPictureKeepsTheDecodedStart) {
+  std::vector<std::uint8_t> indices(40);
+  for (int i = 0; i < 40; ++i) indices[i] = static_cast<std::uint8_t>(1 + i % 5);
+  const std::vector<std::uint32_t> palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF};
+  Bytes gif = testing_support::Gif(8, 5, 8, 5, palette, indices);
+  // Keep the block header and the clear code plus 20 pixel codes (21 x 9 bits).
+  const std::size_t dataStart = 13 + 3 * 256 + 10 + 1 + 1;
+  gif.resize(dataStart + (21 * 9 + 7) / 8);
+  auto bitmap = Bitmap::Decode(gif, nullptr);
+  ASSERT_TRUE(bitmap);
+  for (int i = 0; i < 40; ++i) {
+    const std::uint32_t want = i < 20 ? palette[indices[i]] : palette[0];
+    EXPECT_EQ(bitmap->Pixel(i % 8, i / 8) & 0xFFFFFF, want) << i;
+  }
+}
+
+// Found by the decode fuzz target: the image library's GIF reader corrupted its heap on
+// these two files, the first with an LZW code size of 0.
+TEST(BitmapDecode, GifsThatBrokeTheImageLibraryAreSafe) {
+  static const std::uint8_t codeSizeZero[] = {
       0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x09, 0x00, 0x09, 0x00, 0xf3, 0x08,
       0x5f, 0x01, 0x00, 0x00, 0x20, 0x20, 0x20, 0x40, 0x40, 0x40, 0x60, 0x60,
       0x60, 0x80, 0x80, 0x80, 0x9f, 0x9f, 0x9f, 0xbf, 0x9f, 0xbf, 0xdf, 0xdf,
@@ -215,14 +252,40 @@ TEST(BitmapDecode, GifWithAnImpossibleCodeSizeIsRefused) {
       0x45, 0x4e, 0x44, 0xae, 0x09, 0x42, 0x60, 0x82
   };
   std::string error;
-  EXPECT_FALSE(Bitmap::Decode(bytes, &error));
+  EXPECT_FALSE(Bitmap::Decode(codeSizeZero, &error));
   EXPECT_FALSE(error.empty());
 
-  // The same file with code sizes 1 and 9 is refused too; a real code size decodes.
+  static const std::uint8_t badCodes[] = {
+      0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x09, 0x00, 0x09, 0x00, 0xf3, 0x08,
+      0xff, 0xd8, 0xff, 0x3f, 0x20, 0xff, 0xd8, 0xff, 0xd8, 0x20, 0x20, 0x40,
+      0x47, 0x09, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x9f, 0x9f, 0xbf,
+      0xbf, 0xbf, 0xdf, 0xdf, 0xdf, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x21, 0xf9, 0xff, 0xd8, 0xff, 0xe0, 0x04, 0x00, 0x00, 0xf2, 0x00,
+      0x00, 0x2c, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04, 0x04, 0x04,
+      0x60, 0x0d, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd,
+      0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd,
+      0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd,
+      0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd,
+      0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd,
+      0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd,
+      0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd,
+      0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd, 0xfd,
+      0x49, 0x04
+  };
+  error.clear();
+  auto bitmap = Bitmap::Decode(badCodes, &error);
+  if (bitmap) {
+    EXPECT_EQ(bitmap->Width(), 1028);
+    EXPECT_EQ(bitmap->Height(), 1024);
+  } else {
+    EXPECT_FALSE(error.empty());
+  }
+
+  // Code sizes outside 2..8 are refused; a real one decodes.
   const Bytes gif = testing_support::Gif(3, 2, 3, 2, kSix, Indices(6));
   const std::size_t codeSizeAt = 13 + 3 * 256 + 10;
   ASSERT_EQ(gif[codeSizeAt], 8);
-  for (std::uint8_t size : {1, 9}) {
+  for (std::uint8_t size : {0, 1, 9}) {
     Bytes changed = gif;
     changed[codeSizeAt] = size;
     EXPECT_FALSE(Bitmap::Decode(changed, nullptr)) << int(size);

@@ -128,10 +128,12 @@ inline Bytes PngWithoutPixels(std::uint32_t width, std::uint32_t height) {
 }
 
 // A GIF with a 256-entry palette whose image may be larger than its logical screen.
-// The picture is LZW-coded without compression: a clear code well before the code
-// width would grow keeps every code 9 bits wide.
+// `indices` are the image's pixels, top row first; `interlaced` stores the rows in the
+// format's four passes. The picture is LZW-coded without compression: a clear code
+// well before the code width would grow keeps every code 9 bits wide.
 inline Bytes Gif(int screenWidth, int screenHeight, int width, int height,
-                 const std::vector<std::uint32_t>& palette, const std::vector<std::uint8_t>& indices) {
+                 const std::vector<std::uint32_t>& palette, std::vector<std::uint8_t> indices,
+                 int transparentIndex = -1, bool interlaced = false) {
   Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
   PutLe16(out, screenWidth);
   PutLe16(out, screenHeight);
@@ -140,13 +142,27 @@ inline Bytes Gif(int screenWidth, int screenHeight, int width, int height,
     const std::uint32_t c = i < static_cast<int>(palette.size()) ? palette[i] : 0;
     out.insert(out.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
   }
+  if (transparentIndex >= 0) {
+    out.insert(out.end(), {0x21, 0xF9, 4, 0x01, 0, 0, std::uint8_t(transparentIndex), 0});
+  }
   out.push_back(0x2C);
   PutLe32(out, 0);  // left, top
   PutLe16(out, width);
   PutLe16(out, height);
-  out.push_back(0);
+  out.push_back(interlaced ? 0x40 : 0);
   out.push_back(8);  // minimum code size
 
+  if (interlaced) {
+    std::vector<std::uint8_t> reordered;
+    for (int pass = 0; pass < 4; ++pass) {
+      const int start[] = {0, 4, 2, 1};
+      const int step[] = {8, 8, 4, 2};
+      for (int y = start[pass]; y < height; y += step[pass]) {
+        reordered.insert(reordered.end(), indices.begin() + y * width, indices.begin() + (y + 1) * width);
+      }
+    }
+    indices = reordered;
+  }
   Bytes packed;
   std::uint32_t buffer = 0;
   int bits = 0;
