@@ -15,7 +15,11 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/PhoneDialog.h"
+#include "util/ByteCount.h"
+#include "util/FormatText.h"
 #include "util/PathText.h"
+#include "platform/ShellChangeNotify.h"
+#include "platform/ShellInfo.h"
 
 namespace ferrolind {
 
@@ -28,6 +32,8 @@ using platform::WParam;
 namespace {
 
 constexpr std::uint32_t kTreeId = 1;
+// Media inserted and removed: the storage cards.
+constexpr std::uint32_t kStorageEvents = 0x60;
 constexpr int kStripHeight = 20;
 
 // Creates a child control that the platform owns and deletes with its parent.
@@ -97,18 +103,23 @@ LResult MainFrame::CreateMainFrame() {
           platform::TVS_HASLINES | platform::TVS_LINESATROOT | platform::TVS_DISABLEDRAGDROP |
           platform::TVS_SHOWSELALWAYS,
       {0, kStripHeight, client.Width(), kStripHeight + height}, kTreeId);
-  tree_.Attach(tree);
+  tree_.Attach(tree, Handle());
 
   for (std::uint32_t id = kBmpHeaderBackground; id <= kBmpIndicatorClear; ++id)
     bitmaps_[id - kBmpHeaderBackground] = LoadBitmap(id);
   CreateStrips();
+  infoLine_.Attach(Handle(), {labels_[kInfoFirstRow], labels_[kInfoSecondRow], pictures_[kReadOnly],
+                              pictures_[kHidden], pictures_[kSystem], pictures_[kInRom],
+                              bitmaps_[kBmpIndicatorSet - kBmpHeaderBackground],
+                              bitmaps_[kBmpIndicatorClear - kBmpHeaderBackground]});
 
+  AttachIcons();
   UpdateMenuState();
-  // FIXME: the tree is filled with the root folder's entries once the explorer tree
-  // can populate folders.
+  tree_.PopulateFolder(u"", platform::kNoTreeItem, false);
   if (tree) platform::Screen().SetFocus(tree->Handle());
   SetMarkStyle(settings_.showBold);
   platform::Screen().SetActiveWindow(Handle());
+  platform::ShellChangeNotifyRegister(Handle(), kStorageEvents);
   if (settings_.checkZip == 1)
     platform::Screen().PostMessage(Handle(), platform::WM_COMMAND, kCmdCheckZipAssociation);
 
@@ -202,6 +213,7 @@ LResult MainFrame::WindowProc(std::uint32_t message, WParam wParam, LParam lPara
     case platform::WM_CREATE:
       return CreateMainFrame();
     case platform::WM_DESTROY:
+      platform::ShellChangeNotifyDeregister(Handle());
       platform::Screen().PostQuitMessage(0);
       return 0;
     case platform::WM_CLOSE:
@@ -220,6 +232,15 @@ LResult MainFrame::WindowProc(std::uint32_t message, WParam wParam, LParam lPara
     case platform::WM_COMMAND:
       OnCommand(platform::LoWord(wParam), lParam);
       return 0;
+    case platform::WM_TIMER:
+      if (wParam == InfoLine::kTimerId) infoLine_.OnInfoTimer();
+      return 0;
+    case WM_FOLDERCOUNTED:
+      if (lParam) infoLine_.OnFolderCounted(*reinterpret_cast<const FolderCount*>(lParam));
+      return 0;
+    case platform::WM_FILECHANGEINFO:
+      OnStorageChange(lParam);
+      return 0;
     default:
       return DefaultProc(message, wParam, lParam);
   }
@@ -232,9 +253,13 @@ LResult MainFrame::OnNotify(const platform::NotifyHeader& header) {
       return OnTreeKey(reinterpret_cast<const platform::TreeViewKeyDown&>(header).vk) ? 1 : 0;
     case platform::TVN_SELCHANGED:
       UpdateMenuState();
+      infoLine_.StartInfoTimer();
       return 0;
-    case platform::TVN_ITEMEXPANDING:
+    case platform::TVN_ITEMEXPANDING: {
+      const auto& notify = reinterpret_cast<const platform::TreeViewNotify&>(header);
+      tree_.OnItemExpanding(notify.itemNew.item, notify.action);
       return 0;  // the expansion is always allowed
+    }
     default:
       return 0;
   }
@@ -288,8 +313,12 @@ void MainFrame::OnCommand(std::uint32_t id, LParam lParam) {
     case kCmdShowAbout: ShowAbout(); break;
     case kCmdCutSelection: SetClipboardMode(ClipboardMode::Cut); break;
     case kCmdCopySelection: SetClipboardMode(ClipboardMode::Copy); break;
-    case kCmdSortByName: SetSortMode(0); break;
-    case kCmdSortByType: SetSortMode(1); break;
+    case kCmdSortByName: tree_.SortByName(); UpdateMenuState(); break;
+    case kCmdSortByType: tree_.SortByType(); UpdateMenuState(); break;
+    case kCmdRefreshFolder: tree_.RefreshFolder(); break;
+    case kCmdPageUp: tree_.PageUp(); break;
+    case kCmdPageDown: tree_.PageDown(); break;
+    case kCmdGoToParent: tree_.GoToParent(); break;
     case kCmdShowCheckBoxes: SetMarkStyle(false); break;
     case kCmdShowBoldSelection: SetMarkStyle(true); break;
     case kCmdToggleStatusLine: ToggleStatusLine(); break;
@@ -361,15 +390,36 @@ void MainFrame::SetClipboardMode(ClipboardMode mode) {
   UpdateMenuState();
 }
 
-void MainFrame::SetSortMode(std::int32_t mode) {
-  settings_.sortMode = mode;
+void MainFrame::SetMarkStyle(bool showBold) {
+  tree_.SetMarkStyle(showBold);
   UpdateMenuState();
 }
 
-void MainFrame::SetMarkStyle(bool showBold) {
-  settings_.showBold = showBold;
-  tree_.SetMarkStyle(showBold);
-  UpdateMenuState();
+void MainFrame::ShowSelectionSummary() {
+  std::int32_t folders = 0;
+  std::int32_t files = 0;
+  std::int32_t bytes = 0;
+  for (const SelectionEntry& entry : selection_.Entries()) {
+    if (entry.kind == ItemKind::Folder) {
+      files += static_cast<std::int32_t>(entry.fileCount);
+      folders += static_cast<std::int32_t>(entry.folderCount) + 1;
+    } else {
+      files += 1;
+    }
+    // The phone sums sizes as signed 32-bit values; wrap the same way without overflow.
+    bytes = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes) + entry.size);
+  }
+  if (labels_[kHeaderFolders]) labels_[kHeaderFolders]->SetText(FormatText(u"%d", {folders}));
+  if (labels_[kHeaderFiles]) labels_[kHeaderFiles]->SetText(FormatText(u"%d", {files}));
+  if (labels_[kHeaderBytes]) labels_[kHeaderBytes]->SetText(FormatSelectionBytes(bytes));
+}
+
+void MainFrame::OnStorageChange(LParam lParam) {
+  // The notification's record is ours to free, whatever happens to it.
+  std::unique_ptr<platform::FileChangeInfo, void (*)(platform::FileChangeInfo*)> change(
+      reinterpret_cast<platform::FileChangeInfo*>(lParam), platform::ShellChangeNotifyFree);
+  if (!change) return;
+  if (tree_.OnStorageChange(change->eventId, change->item1)) ShowSelectionSummary();
 }
 
 void MainFrame::ToggleStatusLine() {
@@ -385,6 +435,7 @@ void MainFrame::ToggleStatusLine() {
     const int height = client.Height() - (visible ? 2 * kStripHeight : kStripHeight);
     tree->Move({old.left, old.top, old.left + client.Width(), old.top + height});
   }
+  if (visible) infoLine_.StartInfoTimer();
   UpdateMenuState();
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/ExplorerTree.h"
 #include "app/FavoritesMap.h"
+#include "app/InfoLine.h"
 #include "app/Settings.h"
 #include "fileops/SelectionSet.h"
 #include "platform/Bitmap.h"
@@ -43,6 +44,9 @@ class MainFrame : public platform::Window {
 
   // Recomputes which menu items are greyed, checked or relabelled.
   void UpdateMenuState();
+  // Shows the selection's folder, file and byte totals in the header.
+  void ShowSelectionSummary();
+  InfoLine& Information() { return infoLine_; }
 
   platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam,
                                platform::LParam lParam) override;
@@ -67,20 +71,22 @@ class MainFrame : public platform::Window {
   void CloseMainWindow();
   void ShowAbout();
   void SetClipboardMode(ClipboardMode mode);
-  void SetSortMode(std::int32_t mode);
   void SetMarkStyle(bool showBold);
   void ToggleStatusLine();
   void OpenPath(std::u16string_view path);
 
+  void OnStorageChange(platform::LParam lParam);
+
   platform::Hwnd softKeyBar_ = platform::kNoWindow;
-  ExplorerTree tree_;
+  Settings settings_;
+  bool settingsLoaded_ = false;
+  SelectionSet selection_;
+  FavoritesMap favorites_;
+  ExplorerTree tree_{selection_, settings_};
+  InfoLine infoLine_{tree_, settings_.hideStatus};
   std::shared_ptr<platform::Bitmap> bitmaps_[5];  // 124 to 128
   platform::FontSpec font9_{9, false};
   platform::FontSpec font7_{7, false};
-  SelectionSet selection_;
-  FavoritesMap favorites_;
-  Settings settings_;
-  bool settingsLoaded_ = false;
   std::array<MainFrameLabel*, kLabelCount> labels_{};
   std::array<platform::BitmapStatic*, kPictureCount> pictures_{};
 };

@@ -103,6 +103,9 @@ class Desktop {
   // Handles everything that is ready now (sent and posted messages, due timers)
   // without waiting; for tests and for frontends between commands.
   void PumpUntilIdle();
+  // Runs only the messages other threads are waiting on, so that a bounded wait on the
+  // user-interface thread does not hold up a worker that reports to it.
+  void HandleSentMessages() { RunPendingSends(); }
   bool IsIdle() const;
   int ExitCode() const { return exitCode_; }
   bool QuitPosted() const { return quitPosted_; }

@@ -8,6 +8,7 @@ namespace ferrolind {
 namespace {
 
 struct ByteCase {
+  friend void PrintTo(const ByteCase& c, std::ostream* out) { *out << c.bytes; }
   std::int64_t bytes;
   std::u16string size;         // FormatSize with the information line's texts
   std::u16string transfer;     // FormatTransferBytes
@@ -43,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{5767168, u"5.50 MB", u"5.50 Mb", u"5.50 MB"},
         // 16777217 is not a float: single precision rounds it to 16777216, 16.00 MB.
         ByteCase{16777217, u"16.00 MB", u"16.00 Mb", u"16.00 MB"},
-        ByteCase{-5, u"", u"-5 bytes", u"0 Byte"}));
+        ByteCase{-5, u"", u"-5 bytes", u"0 Byte"}),
+    [](const ::testing::TestParamInfo<ByteCase>& info) {
+      return info.param.bytes < 0 ? "minus" + std::to_string(-info.param.bytes) : std::to_string(info.param.bytes);
+    });
 
 TEST(ByteCounts, FullUnsignedRangeOfFormatSize) {
   EXPECT_EQ(FormatSize(4294967295u, u"%d B", u"%.1f KB", u"%.2f MB"), u"4096.00 MB");

@@ -11,6 +11,8 @@ namespace ferrolind {
 namespace {
 
 struct SplitCase {
+  // Printed by the test's name, not byte by byte.
+  friend void PrintTo(const SplitCase& c, std::ostream* out) { *out << platform::ToUtf8(c.path); }
   std::u16string path;
   std::u16string fileName;
   std::u16string parent;
@@ -36,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{u"\\My Documents\\Sub\\x.ZIP", u"x.ZIP", u"\\My Documents\\Sub",
                                 u"ZIP"},
                       SplitCase{u"name", u"name", u"", u"name"},
-                      SplitCase{u"\\dir.d\\file", u"file", u"\\dir.d", u"d\\file"}));
+                      SplitCase{u"\\dir.d\\file", u"file", u"\\dir.d", u"d\\file"}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(PathText, JoiningTheSplitGivesThePathBack) {
   for (std::u16string path : {u"\\a.txt", u"\\Docs\\x", u"\\a\\b\\c.d"}) {

@@ -1,0 +1,237 @@
+#include "app/ExplorerTree.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "platform/Keys.h"
+#include "platform/Utf.h"
+#include "resources/CommandIds.h"
+#include "resources/StringIds.h"
+#include "support/ProgramFixture.h"
+
+namespace ferrolind {
+namespace {
+
+using platform::TreeItem;
+
+class ExplorerTreeTest : public testing_support::ProgramFixture {
+ protected:
+  void File(const std::string& path, const std::string& content = "x") {
+    const auto host = device.Root() / std::filesystem::u8path(path);
+    std::filesystem::create_directories(host.parent_path());
+    std::ofstream(host) << content;
+  }
+  void Folder(const std::string& path) { std::filesystem::create_directories(device.Root() / std::filesystem::u8path(path)); }
+
+  void Create() {
+    frame = std::make_unique<MainFrame>();
+    ASSERT_TRUE(frame->CreateMainWindow());
+    desktop.PumpUntilIdle();
+  }
+  platform::TreeView& Tree() { return *frame->Tree().Control(); }
+  ExplorerTree& Explorer() { return frame->Tree(); }
+  void Command(std::uint32_t id) {
+    desktop.SendMessage(frame->Handle(), platform::WM_COMMAND, id);
+    desktop.PumpUntilIdle();
+  }
+
+  std::vector<std::u16string> Children(TreeItem parent = platform::TVI_ROOT) {
+    std::vector<std::u16string> names;
+    for (TreeItem item = Tree().Child(parent); item != platform::kNoTreeItem; item = Tree().NextSibling(item))
+      names.push_back(Tree().ItemText(item));
+    return names;
+  }
+  TreeItem Find(std::u16string_view name, TreeItem parent = platform::TVI_ROOT) {
+    for (TreeItem item = Tree().Child(parent); item != platform::kNoTreeItem; item = Tree().NextSibling(item))
+      if (Tree().ItemText(item) == name) return item;
+    return platform::kNoTreeItem;
+  }
+  void Expand(TreeItem item) {
+    Tree().Expand(item, platform::TVE_EXPAND);
+    desktop.PumpUntilIdle();
+  }
+
+  std::unique_ptr<MainFrame> frame;
+};
+
+using Names = std::vector<std::u16string>;
+
+TEST_F(ExplorerTreeTest, TopLevelIsTheRootFolderInTheChosenOrder) {
+  Folder("beta");
+  File("alpha.txt");
+  File("gamma.txt");
+  Create();
+  EXPECT_EQ(Children(), (Names{u"alpha.txt", u"beta", u"gamma.txt"}));
+  Command(kCmdSortByType);
+  EXPECT_EQ(Children(), (Names{u"beta", u"alpha.txt", u"gamma.txt"}));
+  EXPECT_EQ(frame->CurrentSettings().sortMode, 1);
+  Command(kCmdSortByName);
+  EXPECT_EQ(Children(), (Names{u"alpha.txt", u"beta", u"gamma.txt"}));
+}
+
+TEST_F(ExplorerTreeTest, SortByTypeAlsoOrdersExpandedFoldersAndNewlyReadOnes) {
+  File("Docs/b.txt");
+  Folder("Docs/Zed");
+  File("Docs/a.txt");
+  File("Other/y.txt");
+  Folder("Other/X");
+  Create();
+  Expand(Find(u"Docs"));
+  Command(kCmdSortByType);
+  EXPECT_EQ(Children(Find(u"Docs")), (Names{u"Zed", u"a.txt", u"b.txt"}));
+  Expand(Find(u"Other"));
+  EXPECT_EQ(Children(Find(u"Other")), (Names{u"X", u"y.txt"}));
+}
+
+TEST_F(ExplorerTreeTest, ItemsKnowTheirKindPathAndExpandButton) {
+  File("Docs/Sub/deep.txt");
+  Folder("Empty");
+  File("Docs/a.txt");
+  Create();
+  const TreeItem docs = Find(u"Docs");
+  const TreeItem empty = Find(u"Empty");
+  EXPECT_EQ(Tree().ItemParam(docs), 1u);
+  EXPECT_TRUE(Tree().ItemChildrenFlag(docs));
+  EXPECT_FALSE(Tree().ItemChildrenFlag(empty));
+  Expand(docs);
+  const TreeItem a = Find(u"a.txt", docs);
+  EXPECT_EQ(Tree().ItemParam(a), 2u);
+  EXPECT_EQ(Explorer().GetItemPath(a), u"\\Docs\\a.txt");
+  EXPECT_EQ(Explorer().GetItemPath(docs), u"\\Docs");
+  EXPECT_EQ(Explorer().GetItemPath(platform::kNoTreeItem), u"");
+  EXPECT_TRUE(Explorer().IsExpanded(docs));
+  EXPECT_FALSE(Explorer().IsExpanded(Find(u"Sub", docs)));
+  // Depth first: Docs, Sub, a.txt (Sub has its children flag but no loaded child), Empty.
+  EXPECT_EQ(Explorer().NextItemPreorder(docs), Find(u"Sub", docs));
+  EXPECT_EQ(Explorer().NextItemPreorder(Find(u"Sub", docs)), a);
+  EXPECT_EQ(Explorer().NextItemPreorder(a), empty);
+  EXPECT_EQ(Explorer().NextItemPreorder(empty), platform::kNoTreeItem);
+}
+
+TEST_F(ExplorerTreeTest, ExpandingAgainReadsTheFolderAgain) {
+  File("Docs/a.txt");
+  Create();
+  const TreeItem docs = Find(u"Docs");
+  Expand(docs);
+  EXPECT_EQ(Children(docs), (Names{u"a.txt"}));
+  File("Docs/b.txt");
+  Tree().Expand(docs, platform::TVE_COLLAPSE);
+  EXPECT_EQ(Children(docs), (Names{u"a.txt"}));  // collapsing keeps the children
+  Expand(docs);
+  EXPECT_EQ(Children(docs), (Names{u"a.txt", u"b.txt"}));
+}
+
+TEST_F(ExplorerTreeTest, RefreshGivesAnEmptyFolderItsButtonOnceItHasEntries) {
+  Folder("Empty");
+  File("z.txt");
+  Create();
+  EXPECT_FALSE(Tree().ItemChildrenFlag(Find(u"Empty")));
+  File("Empty/new.txt");
+  File("later.txt");
+  Tree().SelectItem(Find(u"z.txt"));
+  input.Press(platform::VK_0 + 6);  // refresh: a top-level item's folder is the root
+  input.Run();
+  EXPECT_TRUE(Tree().ItemChildrenFlag(Find(u"Empty")));
+  EXPECT_EQ(Children(), (Names{u"Empty", u"later.txt", u"z.txt"}));
+  EXPECT_EQ(Tree().Selection(), Tree().FirstVisible());
+}
+
+TEST_F(ExplorerTreeTest, ShortcutsCarryTheOverlayInAnyCase) {
+  File("a.LNK");
+  File("b.lnk");
+  File("c.txt");
+  Create();
+  for (auto [name, overlay] : {std::pair{u"a.LNK", true}, {u"b.lnk", true}, {u"c.txt", false}})
+    EXPECT_EQ(Tree().ItemState(Find(name), platform::TVIS_OVERLAYMASK) == platform::IndexToOverlayMask(2), overlay);
+}
+
+// Within a selected folder everything shows marked; a sibling whose name merely starts
+// the same way does not.
+TEST_F(ExplorerTreeTest, ChildrenOfASelectedFolderShowMarked) {
+  File("Data/in.txt");
+  File("Data2/out.txt");
+  File("Else/picked.txt");
+  File("Else/other.txt");
+  Create();
+  frame->Selection().Append({u"\\Data", platform::kNoTreeItem, ItemKind::Folder});
+  frame->Selection().Append({u"\\else\\PICKED.txt", platform::kNoTreeItem, ItemKind::File});
+  Expand(Find(u"Data"));
+  Expand(Find(u"Data2"));
+  Expand(Find(u"Else"));
+  EXPECT_TRUE(Tree().ItemState(Find(u"in.txt", Find(u"Data")), platform::TVIS_BOLD));
+  EXPECT_FALSE(Tree().ItemState(Find(u"out.txt", Find(u"Data2")), platform::TVIS_BOLD));
+  const TreeItem picked = Find(u"picked.txt", Find(u"Else"));
+  EXPECT_TRUE(Tree().ItemState(picked, platform::TVIS_BOLD));
+  EXPECT_FALSE(Tree().ItemState(Find(u"other.txt", Find(u"Else")), platform::TVIS_BOLD));
+  // The entry is bound to the item that shows it (found ignoring case).
+  EXPECT_EQ(frame->Selection().At(1).item, picked);
+}
+
+TEST_F(ExplorerTreeTest, SwitchingToCheckBoxesConvertsOnlyVisibleMarks) {
+  File("Open/seen.txt");
+  File("Closed/hidden.txt");
+  Create();
+  const TreeItem open = Find(u"Open");
+  const TreeItem closed = Find(u"Closed");
+  Expand(closed);
+  const TreeItem hidden = Find(u"hidden.txt", closed);
+  Tree().Expand(closed, platform::TVE_COLLAPSE);
+  Expand(open);
+  const TreeItem seen = Find(u"seen.txt", open);
+  Explorer().MarkItem(seen, platform::TVIS_BOLD, platform::TVIS_BOLD);
+  Explorer().MarkItem(hidden, platform::TVIS_BOLD, platform::TVIS_BOLD);
+
+  Command(kCmdShowCheckBoxes);
+  EXPECT_EQ(Tree().ItemState(seen, platform::TVIS_STATEIMAGEMASK), platform::IndexToStateImageMask(2));
+  EXPECT_FALSE(Tree().ItemState(seen, platform::TVIS_BOLD));
+  EXPECT_TRUE(Tree().ItemState(hidden, platform::TVIS_BOLD));  // collapsed: left as it was
+  Tree().SelectItem(seen);
+  frame->UpdateMenuState();
+  EXPECT_TRUE(Explorer().IsFocusedMarked());
+
+  Command(kCmdShowBoldSelection);
+  EXPECT_TRUE(Tree().ItemState(seen, platform::TVIS_BOLD));
+  EXPECT_EQ(Tree().ItemState(seen, platform::TVIS_STATEIMAGEMASK), 0u);
+}
+
+TEST_F(ExplorerTreeTest, RevealExpandsTheWayAndFocusesTheItem) {
+  File("My Documents/Sub/deep/f.txt");
+  File("My Documents/Sub/deep/g.txt");
+  Create();
+  EXPECT_TRUE(Explorer().RevealPath(u"my documents\\SUB\\deep\\g.txt"));
+  EXPECT_EQ(Explorer().GetItemPath(Tree().Selection()), u"\\My Documents\\Sub\\deep\\g.txt");
+  EXPECT_TRUE(Explorer().IsExpanded(Find(u"My Documents")));
+  // A top-level item needs no expansion.
+  EXPECT_TRUE(Explorer().RevealPath(u"My Documents"));
+  EXPECT_EQ(Tree().Selection(), Find(u"My Documents"));
+}
+
+TEST_F(ExplorerTreeTest, RevealReportsAMissingFolderAndKeepsWhatItExpanded) {
+  File("My Documents/a.txt");
+  Create();
+  std::string report;
+  input.Then([&] { report = ScreenText(); }).Press(platform::VK_TSOFT1);
+  EXPECT_FALSE(Explorer().RevealPath(u"My Documents\\Nope\\x.txt"));
+  EXPECT_NE(report.find(platform::ToUtf8(LoadString(kStrRevealFailed))), std::string::npos) << report;
+  EXPECT_NE(report.find(platform::ToUtf8(LoadString(kStrErrorCaption))), std::string::npos) << report;
+  EXPECT_TRUE(Explorer().IsExpanded(Find(u"My Documents")));
+}
+
+TEST_F(ExplorerTreeTest, ZeroGoesToTheParentWithoutCollapsing) {
+  File("Docs/a.txt");
+  Create();
+  const TreeItem docs = Find(u"Docs");
+  Expand(docs);
+  Tree().SelectItem(Find(u"a.txt", docs));
+  input.Press(platform::VK_0);
+  input.Run();
+  EXPECT_EQ(Tree().Selection(), docs);
+  EXPECT_TRUE(Explorer().IsExpanded(docs));
+}
+
+}  // namespace
+}  // namespace ferrolind
