@@ -76,7 +76,10 @@ void Draw(Painter& p, GenericIcon icon) {
       // The front flap leans back: its top edge starts further right than its bottom.
       for (int y = 7; y < 14; ++y) {
         const int x0 = 1 + (14 - y) / 2;
-        p.Fill(x0, y, x0 + 14 > 16 ? 16 : x0 + 14, y + 1, y == 7 ? kFolderDark : kFolderLight);
+        const int x1 = x0 + 13 > 16 ? 16 : x0 + 13;
+        p.Fill(x0, y, x1, y + 1, y == 7 || y == 13 ? kFolderDark : kFolderLight);
+        p.Dot(x0, y, kFolderDark);
+        p.Dot(x1 - 1, y, kFolderDark);
       }
       break;
     case GenericIcon::Text:
@@ -121,11 +124,12 @@ void Draw(Painter& p, GenericIcon icon) {
     case GenericIcon::ShortcutArrow:
       p.Fill(0, 9, 7, 16, kOutline);
       p.Fill(1, 10, 6, 15, kPaper);
-      p.Fill(3, 11, 6, 12, kInk);
-      p.Fill(5, 11, 6, 14, kInk);
-      p.Dot(4, 12, kInk);
-      p.Dot(3, 13, kInk);
-      p.Dot(2, 14, kInk);
+      p.Fill(3, 10, 6, 11, kInk);
+      p.Fill(4, 11, 6, 12, kInk);
+      p.Dot(3, 12, kInk);
+      p.Dot(5, 12, kInk);
+      p.Dot(2, 13, kInk);
+      p.Dot(1, 14, kInk);
       break;
   }
 }
