@@ -34,13 +34,16 @@ Desktop::Desktop() : uiThread_(std::this_thread::get_id()) {
 }
 
 Desktop::~Desktop() {
+  std::deque<Message> undelivered;
   {
     std::lock_guard lock(queueMutex_);
     shuttingDown_ = true;
     for (PendingSend* send : sends_) send->done = true;
     sends_.clear();
+    undelivered.swap(posted_);
   }
   queueChanged_.notify_all();
+  for (const Message& message : undelivered) DisposeUndelivered(message);
   // Destroy what is left, top to bottom, so owned windows are deleted.
   while (!topLevels_.empty()) DestroyWindow(topLevels_.back());
   g_desktop.store(nullptr);
@@ -240,6 +243,20 @@ bool Desktop::PostMessage(Hwnd hwnd, std::uint32_t message, WParam wParam, LPara
   return true;
 }
 
+void Desktop::SetPostedDisposer(std::uint32_t message, void (*dispose)(LParam)) {
+  std::lock_guard lock(queueMutex_);
+  disposers_[message] = dispose;
+}
+
+void Desktop::DisposeUndelivered(const Message& message) {
+  void (*dispose)(LParam) = nullptr;
+  {
+    std::lock_guard lock(queueMutex_);
+    if (const auto it = disposers_.find(message.message); it != disposers_.end()) dispose = it->second;
+  }
+  if (dispose) dispose(message.lParam);
+}
+
 void Desktop::PostQuitMessage(int code) {
   {
     std::lock_guard lock(queueMutex_);
@@ -347,6 +364,8 @@ void Desktop::DispatchMessage(const Message& message) {
     SetActiveWindow(TopWindow());
   } else if (message.hwnd == kNoWindow && message.message == WM_CHAR) {
     if (focus_ != kNoWindow) Deliver(focus_, WM_CHAR, message.wParam, message.lParam);
+  } else if (Find(message.hwnd) == nullptr) {
+    DisposeUndelivered(message);
   } else {
     Deliver(message.hwnd, message.message, message.wParam, message.lParam);
   }

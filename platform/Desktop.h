@@ -87,6 +87,11 @@ class Desktop {
   // --- messages ---
   LResult SendMessage(Hwnd hwnd, std::uint32_t message, WParam wParam = 0, LParam lParam = 0);
   bool PostMessage(Hwnd hwnd, std::uint32_t message, WParam wParam = 0, LParam lParam = 0);
+  // For posted messages whose lParam owns memory (the shell's change notification):
+  // `dispose` gets the lParam of every message of this number that no window receives,
+  // because its window is gone when it is dispatched or the desktop ends with it still
+  // queued. What a window receives, the window frees. Safe from any thread.
+  void SetPostedDisposer(std::uint32_t message, void (*dispose)(LParam));
   void PostQuitMessage(int code);
   // Sets a window's text; from another thread it runs on the UI thread while the
   // caller waits.
@@ -151,6 +156,7 @@ class Desktop {
   LResult Deliver(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam);
   void RunPendingSends();
   bool TakePosted(Message* message);
+  void DisposeUndelivered(const Message& message);
   bool TakeDueTimer(Message* message);
   std::optional<std::chrono::milliseconds> TimeToNextTimer() const;
   void Wait(std::optional<std::chrono::milliseconds> timeout);
@@ -180,6 +186,7 @@ class Desktop {
   mutable std::mutex queueMutex_;
   std::condition_variable queueChanged_;
   std::deque<Message> posted_;
+  std::map<std::uint32_t, void (*)(LParam)> disposers_;
   std::deque<PendingSend*> sends_;
   std::vector<Timer> timers_;
   bool shuttingDown_ = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace platform {
 
 // A numbered set of small pictures (16 x 16 unless made otherwise) that tree and list
 // controls draw by index, with up to 15 overlay pictures (such as the shortcut arrow)
-// named by overlay number.
+// named by overlay number. Safe to use from several threads: the shell's system lists
+// grow while controls draw from them. A picture, once added, stays at its index.
 class ImageList {
  public:
   static constexpr int kMaxOverlay = 15;
@@ -22,20 +24,21 @@ class ImageList {
   int Height() const { return height_; }
   // Answers the new picture's index.
   int Add(std::shared_ptr<const Bitmap> bitmap);
-  int Count() const { return static_cast<int>(images_.size()); }
-  // Null for an index out of range.
+  int Count() const;
+  // Null for an index out of range. The picture lives as long as the list.
   const Bitmap* Get(int index) const;
   // Overlay `overlay` (1 to 15) draws picture `image`; false when either is out of range.
   bool SetOverlayImage(int image, int overlay);
   // The picture of an overlay number, -1 when none is set.
   int OverlayImage(int overlay) const;
   // The colour left out when drawing (none: the pictures' own alpha decides).
-  void SetTransparentColor(std::optional<Color> color) { transparent_ = color; }
-  std::optional<Color> TransparentColor() const { return transparent_; }
+  void SetTransparentColor(std::optional<Color> color);
+  std::optional<Color> TransparentColor() const;
 
  private:
   int width_;
   int height_;
+  mutable std::mutex mutex_;
   std::vector<std::shared_ptr<const Bitmap>> images_;
   std::array<int, kMaxOverlay + 1> overlays_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   std::optional<Color> transparent_;

@@ -8,13 +8,13 @@ namespace {
 
 struct Texts {
   std::string_view code;
-  std::u16string_view ok, yes, no;
+  std::u16string_view ok, yes, no, deviceRoot;
 };
 
 constexpr Texts kLanguages[] = {
-    {"en", u"OK", u"Yes", u"No"},
-    {"cs", u"OK", u"Ano", u"Ne"},
-    {"it", u"OK", u"Sì", u"No"},
+    {"en", u"OK", u"Yes", u"No", u"My Device"},
+    {"cs", u"OK", u"Ano", u"Ne", u"Moje zařízení"},
+    {"it", u"OK", u"Sì", u"No", u"Dispositivo"},
 };
 
 std::atomic<const Texts*> g_language{&kLanguages[0]};
@@ -37,6 +37,7 @@ std::u16string_view PlatformString(PlatformText text) {
     case PlatformText::Ok: return texts->ok;
     case PlatformText::Yes: return texts->yes;
     case PlatformText::No: return texts->no;
+    case PlatformText::DeviceRoot: return texts->deviceRoot;
   }
   return {};
 }

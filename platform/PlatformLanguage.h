@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// The platform's own texts (message box soft keys) in the device's language.
-enum class PlatformText { Ok, Yes, No };
+// The platform's own texts (message box soft keys, the shell's name of the root folder)
+// in the device's language.
+enum class PlatformText { Ok, Yes, No, DeviceRoot };
 
 // "cs", "it" or "en"; any other code leaves the language unchanged and answers false.
 // English until set.

@@ -111,6 +111,40 @@ TEST_F(DesktopTest, MessageToAGoneWindowIsDropped) {
   EXPECT_EQ(desktop_.SendMessage(handle, WM_USER, 1), 0);
 }
 
+// What the posted-payload tests' disposer was handed.
+std::vector<LParam> g_disposed;
+void RecordDisposed(LParam lParam) { g_disposed.push_back(lParam); }
+
+TEST_F(DesktopTest, APayloadNoWindowReceivesGoesToItsDisposer) {
+  g_disposed.clear();
+  constexpr std::uint32_t kPayload = WM_USER + 7;
+  desktop_.SetPostedDisposer(kPayload, &RecordDisposed);
+  RecordingWindow stays(&log_, "stays");
+  ASSERT_TRUE(stays.Create(kNoWindow, u"W", u"", WS_VISIBLE, kWorkArea, 0));
+  auto goes = std::make_unique<RecordingWindow>(&log_, "goes");
+  ASSERT_TRUE(goes->Create(kNoWindow, u"W", u"", WS_VISIBLE, kWorkArea, 0));
+  desktop_.PostMessage(stays.Handle(), kPayload, 0, 1);
+  desktop_.PostMessage(goes->Handle(), kPayload, 0, 2);
+  desktop_.PostMessage(goes->Handle(), WM_USER, 0, 3);  // no disposer for this number
+  goes.reset();
+  desktop_.PumpUntilIdle();
+  EXPECT_EQ(g_disposed, std::vector<LParam>{2}) << "only the undelivered payload";
+}
+
+TEST(DesktopShutdown, DisposesPayloadsStillQueued) {
+  g_disposed.clear();
+  {
+    Desktop desktop;
+    desktop.SetPostedDisposer(WM_USER + 7, &RecordDisposed);
+    RecordingWindow window(nullptr, "w");
+    ASSERT_TRUE(window.Create(kNoWindow, u"W", u"", WS_VISIBLE, kWorkArea, 0));
+    desktop.PostMessage(window.Handle(), WM_USER + 7, 0, 4);
+    desktop.PostMessage(window.Handle(), WM_USER + 7, 0, 5);
+    EXPECT_TRUE(g_disposed.empty());
+  }
+  EXPECT_EQ(g_disposed, (std::vector<LParam>{4, 5}));
+}
+
 TEST_F(DesktopTest, SendFromAWorkerRunsOnTheUiThreadWhileTheWorkerWaits) {
   RecordingWindow window(&log_, "w");
   ASSERT_TRUE(window.Create(kNoWindow, u"W", u"before", WS_VISIBLE, kWorkArea, 0));
