@@ -171,6 +171,22 @@ void MainFrame::CreateStrips() {
   label(kHeaderBytes, {122, 2, 174, 18}, u"0", font9_, platform::WS_VISIBLE);
 }
 
+void MainFrame::AttachIcons() {
+  platform::TreeView* tree = tree_.Control();
+  if (!tree) return;
+  tree->SetImageList(platform::SystemSmallIcons());
+  constexpr std::uint32_t kSmallIndex = platform::SHGFI_SYSICONINDEX | platform::SHGFI_SMALLICON;
+  platform::FileInfo folder;
+  platform::GetFileInfo(u"*.*", platform::kAttrDirectory, kSmallIndex | platform::SHGFI_USEFILEATTRIBUTES,
+                        &folder);
+  // The closed and the open folder use the same picture, as the phone's main window does.
+  tree_.SetIcons(folder.iconIndex, folder.iconIndex, [](std::u16string_view path) {
+    platform::FileInfo file;
+    platform::GetFileInfo(path, 0, kSmallIndex, &file);
+    return file.iconIndex;
+  });
+}
+
 void MainFrame::UpdateMenuState() {
   const ItemKind kind = tree_.GetFocusedKind();
   const bool noItem = kind == ItemKind::None;
@@ -416,8 +432,7 @@ void MainFrame::ShowSelectionSummary() {
 
 void MainFrame::OnStorageChange(LParam lParam) {
   // The notification's record is ours to free, whatever happens to it.
-  std::unique_ptr<platform::FileChangeInfo, void (*)(platform::FileChangeInfo*)> change(
-      reinterpret_cast<platform::FileChangeInfo*>(lParam), platform::ShellChangeNotifyFree);
+  const platform::FileChangeInfoPtr change = platform::TakeFileChangeInfo(lParam);
   if (!change) return;
   if (tree_.OnStorageChange(change->eventId, change->item1)) ShowSelectionSummary();
 }

@@ -76,6 +76,7 @@ class MainFrame : public platform::Window {
   void OpenPath(std::u16string_view path);
 
   void OnStorageChange(platform::LParam lParam);
+  void AttachIcons();
 
   platform::Hwnd softKeyBar_ = platform::kNoWindow;
   Settings settings_;

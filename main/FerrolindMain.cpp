@@ -11,7 +11,9 @@
 #include "frontends/SdlFrontend.h"
 #include "main/DefaultDevice.h"
 #include "platform/Desktop.h"
+#include "platform/DateTimeFormat.h"
 #include "platform/Device.h"
+#include "platform/StorageCards.h"
 #include "platform/PlatformLanguage.h"
 #include "platform/Utf.h"
 #include "resources/StringTable.h"
@@ -25,13 +27,13 @@ namespace {
 
 constexpr int kExitDeviceFailed = 1;
 
-// Storage cards asked for by the frontends: the mount table of the device's files.
+// Storage cards asked for by the frontends: mounted, and the shell tells the program.
 bool ChangeCard(const frontends::CardRequest& request, std::string* error) {
-  platform::FileSystem& files = platform::Files();
   const std::u16string name = platform::FromUtf8(request.name);
   const platform::ErrorCode status =
-      request.action == frontends::CardRequest::Action::Insert ? files.Mount(name, request.hostDir)
-                                                               : files.Unmount(name);
+      request.action == frontends::CardRequest::Action::Insert
+          ? platform::StorageCards::Insert(name, request.hostDir)
+          : platform::StorageCards::Remove(name);
   if (status == platform::kSuccess) return true;
   *error = "card " + request.name + ": error " + std::to_string(status);
   return false;
@@ -51,9 +53,11 @@ int main(int argc, char** argv) {
 #ifdef FERROLIND_ITALIAN
   ferrolind::SetActiveResources(&ferrolind::ItalianResources());
   platform::SetPlatformLanguage("it");
+  platform::SetDeviceLocale("it");
 #else
   ferrolind::SetActiveResources(&ferrolind::CzechResources());
   platform::SetPlatformLanguage("cs");
+  platform::SetDeviceLocale("cs");
 #endif
 
   std::error_code ec;
@@ -71,13 +75,14 @@ int main(int argc, char** argv) {
     return kExitDeviceFailed;
   }
   platform::Device::SetCurrent(device.get());
+
+  platform::Desktop desktop;
+  // Cards given on the command line are in the phone from the start.
   for (const auto& card : options.cards) {
     std::string cardError;
     if (!ChangeCard({frontends::CardRequest::Action::Insert, card.name, card.hostDir}, &cardError))
       std::cerr << "ferrolind: " << cardError << "\n";
   }
-
-  platform::Desktop desktop;
   std::unique_ptr<platform::InputSource> input;
   std::function<std::optional<int>()> forcedExitCode;
   std::ifstream scriptFile;

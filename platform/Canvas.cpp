@@ -243,6 +243,18 @@ void Canvas::Line(Point from, Point to, Color color) {
   }
 }
 
+namespace {
+
+// A picture's pixel onto the canvas: its alpha decides (icons have transparent corners);
+// the canvas itself stays opaque.
+void Put(std::uint32_t& pixel, std::uint32_t argb) {
+  const std::uint32_t alpha = argb >> 24;
+  if (alpha == 0) return;
+  pixel = alpha == 255 ? (kOpaque | argb) : Blend(pixel, argb & 0xFFFFFF, alpha);
+}
+
+}  // namespace
+
 void Canvas::DrawBitmap(const Bitmap& bitmap, Point at, std::optional<Color> transparent) {
   const std::int64_t left = std::int64_t{at.x} + origin_.x;
   const std::int64_t top = std::int64_t{at.y} + origin_.y;
@@ -253,9 +265,10 @@ void Canvas::DrawBitmap(const Bitmap& bitmap, Point at, std::optional<Color> tra
   const std::uint32_t key = transparent ? (*transparent & 0xFFFFFF) : 0;
   for (std::int64_t y = y0; y < y1; ++y) {
     for (std::int64_t x = x0; x < x1; ++x) {
-      const std::uint32_t rgb = bitmap.Pixel(static_cast<int>(x - left), static_cast<int>(y - top)) & 0xFFFFFF;
+      const std::uint32_t argb = bitmap.Pixel(static_cast<int>(x - left), static_cast<int>(y - top));
+      const std::uint32_t rgb = argb & 0xFFFFFF;
       if (transparent && rgb == key) continue;
-      impl_->At(x, y) = kOpaque | rgb;
+      Put(impl_->At(x, y), argb);
     }
   }
 }
@@ -276,9 +289,10 @@ void Canvas::DrawBitmapScaled(const Bitmap& bitmap, const Rect& to, std::optiona
     const auto sy = static_cast<int>((2 * (y - top) + 1) * bitmap.Height() / (2 * height));
     for (std::int64_t x = x0; x < x1; ++x) {
       const auto sx = static_cast<int>((2 * (x - left) + 1) * bitmap.Width() / (2 * width));
-      const std::uint32_t rgb = bitmap.Pixel(sx, sy) & 0xFFFFFF;
+      const std::uint32_t argb = bitmap.Pixel(sx, sy);
+      const std::uint32_t rgb = argb & 0xFFFFFF;
       if (transparent && rgb == key) continue;
-      impl_->At(x, y) = kOpaque | rgb;
+      Put(impl_->At(x, y), argb);
     }
   }
 }

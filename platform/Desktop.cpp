@@ -226,10 +226,14 @@ LResult Desktop::SendMessage(Hwnd hwnd, std::uint32_t message, WParam wParam, LP
   std::unique_lock lock(queueMutex_);
   if (shuttingDown_) return 0;
   sends_.push_back(&send);
+  ++waitingSenders_;
   lock.unlock();
   Wake();
   lock.lock();
   queueChanged_.wait(lock, [&] { return send.done; });
+  // The desktop may be going away: it waits for every sender to leave first.
+  --waitingSenders_;
+  queueChanged_.notify_all();
   return send.result;
 }
 

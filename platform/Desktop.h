@@ -190,6 +190,7 @@ class Desktop {
   std::deque<PendingSend*> sends_;
   std::vector<Timer> timers_;
   bool shuttingDown_ = false;
+  int waitingSenders_ = 0;  // threads inside SendMessage to this desktop
   bool quitPosted_ = false;
   int exitCode_ = 0;
 

@@ -605,6 +605,11 @@ LResult TreeView::WindowProc(std::uint32_t message, WParam wParam, LParam lParam
       OnChar(static_cast<char16_t>(wParam));
       return 0;
     case WM_SETFOCUS:
+      // A tree that gets the focus with nothing focused focuses its first row, so there
+      // is always an item the keys act on.
+      if (caret_ == kNoTreeItem && FirstVisible() != kNoTreeItem) Select(FirstVisible(), TVC_UNKNOWN);
+      Changed();
+      return 0;
     case WM_KILLFOCUS:
       Changed();
       return 0;

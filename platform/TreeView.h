@@ -102,6 +102,8 @@ struct TreeInsert {
 // expands or collapses an item with children. A typed character moves the focus to the
 // next visible item whose text starts with it (ignoring case), wrapping around.
 //
+// Getting the focus with no item focused focuses the first visible item.
+//
 // Expanding, by key or by Expand, first sends TVN_ITEMEXPANDING (the parent may fill
 // the item's children then, or refuse), then changes the item and sends
 // TVN_ITEMEXPANDED. Every change of the focus sends TVN_SELCHANGED.

@@ -105,10 +105,10 @@ TEST_F(ExplorerTreeTest, ItemsKnowTheirKindPathAndExpandButton) {
   EXPECT_EQ(Explorer().GetItemPath(platform::kNoTreeItem), u"");
   EXPECT_TRUE(Explorer().IsExpanded(docs));
   EXPECT_FALSE(Explorer().IsExpanded(Find(u"Sub", docs)));
-  // Depth first: Docs, Sub, a.txt (Sub has its children flag but no loaded child), Empty.
-  EXPECT_EQ(Explorer().NextItemPreorder(docs), Find(u"Sub", docs));
-  EXPECT_EQ(Explorer().NextItemPreorder(Find(u"Sub", docs)), a);
-  EXPECT_EQ(Explorer().NextItemPreorder(a), empty);
+  // Depth first: Docs, a.txt, Sub (its children flag is set but nothing is loaded), Empty.
+  EXPECT_EQ(Explorer().NextItemPreorder(docs), a);
+  EXPECT_EQ(Explorer().NextItemPreorder(a), Find(u"Sub", docs));
+  EXPECT_EQ(Explorer().NextItemPreorder(Find(u"Sub", docs)), empty);
   EXPECT_EQ(Explorer().NextItemPreorder(empty), platform::kNoTreeItem);
 }
 

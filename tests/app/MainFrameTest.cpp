@@ -127,12 +127,13 @@ TEST_F(MainFrameTest, SelectItemTextFollowsTheFocusedItemsMark) {
   Tree().SetItemState(item, platform::TVIS_BOLD, platform::TVIS_BOLD);
   frame->UpdateMenuState();
   EXPECT_EQ(frame->EditPopup()->ItemText(kCmdToggleSelection), LoadString(kStrMenuDeselectItem));
-  // In check-box style the bold bit no longer counts as a mark; a ticked box does.
+  // Switching to check boxes turns the visible bold mark into a ticked box; an empty box
+  // is no mark.
   Command(kCmdShowCheckBoxes);
-  EXPECT_EQ(frame->EditPopup()->ItemText(kCmdToggleSelection), LoadString(kStrMenuSelectItem));
-  Tree().SetItemState(item, platform::IndexToStateImageMask(2), platform::TVIS_STATEIMAGEMASK);
-  frame->UpdateMenuState();
   EXPECT_EQ(frame->EditPopup()->ItemText(kCmdToggleSelection), LoadString(kStrMenuDeselectItem));
+  Tree().SetItemState(item, platform::IndexToStateImageMask(1), platform::TVIS_STATEIMAGEMASK);
+  frame->UpdateMenuState();
+  EXPECT_EQ(frame->EditPopup()->ItemText(kCmdToggleSelection), LoadString(kStrMenuSelectItem));
 }
 
 TEST_F(MainFrameTest, CutAndCopyDecideWhichPasteIsOffered) {

@@ -360,28 +360,32 @@ TEST(CanvasText, EndEllipsisShortensALineThatDoesNotFit) {
   ExpectLayout(u"Hello", rect, kTextEndEllipsis, {{u"Hello", {0, 0}}}, canvas.LineHeight(kNormal));
 }
 
-TEST(CanvasBitmap, TransparentColourLeavesTheBackground) {
+TEST(CanvasBitmap, TransparentColourAndAlphaLeaveTheBackground) {
   Bitmap bitmap(3, 2);
   bitmap.SetPixel(0, 0, 0xFFFF00FF);  // the key
-  bitmap.SetPixel(1, 0, 0x00FF00FF);  // the key, with alpha that must not matter
+  bitmap.SetPixel(1, 0, 0x80FF00FF);  // the key, half transparent: the key still wins
   bitmap.SetPixel(2, 0, 0xFFFF00FE);  // one step from the key
-  bitmap.SetPixel(0, 1, 0x000000FF);  // transparent by alpha only: still drawn
+  bitmap.SetPixel(0, 1, 0x000000FF);  // fully transparent by alpha: never drawn
   bitmap.SetPixel(1, 1, 0xFF112233);
   bitmap.SetPixel(2, 1, 0xFF445566);
 
   Canvas keyed(6, 5);
   Clear(keyed);
   keyed.DrawBitmap(bitmap, {1, 2}, 0xFF00FF);
-  EXPECT_EQ(Painted(keyed), Minus(Box(1, 2, 4, 4), {{1, 2}, {2, 2}}));
+  EXPECT_EQ(Painted(keyed), Minus(Box(1, 2, 4, 4), {{1, 2}, {2, 2}, {1, 3}}));
   EXPECT_EQ(At(keyed, 3, 2), 0xFFFF00FEu);
-  EXPECT_EQ(At(keyed, 1, 3), 0xFF0000FFu);
   EXPECT_EQ(At(keyed, 3, 3), 0xFF445566u);
 
+  // Without a key only alpha decides: half transparent blends with what lies below.
   Canvas plain(6, 5);
   Clear(plain);
+  const std::uint32_t below = At(plain, 2, 2);
   plain.DrawBitmap(bitmap, {1, 2});
-  EXPECT_EQ(Painted(plain), Box(1, 2, 4, 4));
-  EXPECT_EQ(At(plain, 2, 2), 0xFFFF00FFu);
+  EXPECT_EQ(Painted(plain), Minus(Box(1, 2, 4, 4), {{1, 3}}));
+  EXPECT_EQ(At(plain, 1, 2), 0xFFFF00FFu);
+  EXPECT_NE(At(plain, 2, 2), 0xFFFF00FFu);
+  EXPECT_NE(At(plain, 2, 2), below);
+  EXPECT_EQ(At(plain, 2, 2) >> 24, 0xFFu);  // the canvas stays opaque
 
   // Clipped at the top-left and moved by the origin.
   Canvas clipped(6, 5);
@@ -394,7 +398,7 @@ TEST(CanvasBitmap, TransparentColourLeavesTheBackground) {
     clipped.EnterArea({2, 2, 4, 5});
     clipped.DrawBitmap(bitmap, {0, 0});
   }
-  Points expected = Box(2, 2, 4, 4);
+  Points expected = Minus(Box(2, 2, 4, 4), {{2, 3}});
   expected.insert({0, 0});
   EXPECT_EQ(Painted(clipped), expected);
   EXPECT_EQ(At(clipped, 3, 3), 0xFF112233u);
