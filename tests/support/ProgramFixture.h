@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/DateTimeFormat.h"
 #include "platform/Desktop.h"
 #include "platform/PlatformLanguage.h"
 #include "platform/SoftKeyBar.h"
@@ -24,12 +25,14 @@ class ProgramFixture : public ::testing::Test {
   ProgramFixture() : input(desktop) {
     ferrolind::SetActiveResources(&ferrolind::CzechResources());
     platform::SetPlatformLanguage("cs");
+    platform::SetDeviceLocale("cs");
     platform::SetSystemVersion({5, 2});
   }
   ~ProgramFixture() override {
     platform::SetSoftKeyBarFailureForTesting(false);
     platform::SetFullScreenInitFailureForTesting(false);
     platform::SetSystemVersion({5, 2});
+    platform::SetDeviceLocale("en");
     ferrolind::SetActiveResources(nullptr);
   }
 
