@@ -106,8 +106,8 @@ void ExplorerTree::DeleteChildren(TreeItem item) {
 }
 
 TreeItem ExplorerTree::InsertEntry(TreeItem parent, std::u16string_view folder,
-                                   std::u16string_view name, std::uint32_t attributes,
-                                   bool withinSelection) {
+                                   std::u16string_view foldedFolder, std::u16string_view name,
+                                   std::uint32_t attributes, bool withinSelection) {
   const std::u16string path = JoinPath(folder, name);
   platform::TreeInsert insert;
   insert.parent = parent == kNoTreeItem ? platform::TVI_ROOT : parent;
@@ -127,7 +127,8 @@ TreeItem ExplorerTree::InsertEntry(TreeItem parent, std::u16string_view folder,
     tree_->SetItemState(item, platform::IndexToOverlayMask(kShortcutOverlay), platform::TVIS_OVERLAYMASK);
   if (withinSelection) {
     MarkItem(item, markState_, stateMask_);
-  } else if (const int index = selection_.Find(path); index >= 0) {
+  } else if (const int index = selection_.FindFolded(JoinPath(foldedFolder, platform::FoldCase(name)));
+             index >= 0) {
     MarkItem(item, markState_, stateMask_);
     selection_.SetItem(static_cast<std::size_t>(index), item);
   }
@@ -145,9 +146,10 @@ void ExplorerTree::PopulateFolder(std::u16string_view path, TreeItem parent, boo
   if (!found) return;
 
   const bool withinSelection = selection_.IsWithinEntry(folder);
+  const std::u16string foldedFolder = platform::FoldCase(folder);
   TreeItem last = kNoTreeItem;
   for (const platform::FindData& entry : entries)
-    last = InsertEntry(parent, folder, entry.name, entry.attributes, withinSelection);
+    last = InsertEntry(parent, folder, foldedFolder, entry.name, entry.attributes, withinSelection);
 
   if (singleItem) {
     if (last != kNoTreeItem) {

@@ -344,7 +344,8 @@ void MainFrame::OnCommand(std::uint32_t id, LParam lParam) {
     case kCmdReadHandOff:
       if (auto text = ReadHandOff(static_cast<std::uint32_t>(lParam))) OpenPath(*text);
       break;
-    case kCmdToggleSelection:
+    case kCmdToggleSelection: selectionCommands_.ToggleSelection(); break;
+    case kCmdClearSelection: selectionCommands_.ClearSelection(); break;
     case kCmdDeleteCurrentItem:
     case kCmdDeleteSelection:
       // These refresh the menus afterwards, whatever the operation did.

@@ -8,6 +8,7 @@
 #include "app/FavoritesMap.h"
 #include "app/InfoLine.h"
 #include "app/Settings.h"
+#include "fileops/SelectionCommands.h"
 #include "fileops/SelectionSet.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapStatic.h"
@@ -47,6 +48,7 @@ class MainFrame : public platform::Window {
   // Shows the selection's folder, file and byte totals in the header.
   void ShowSelectionSummary();
   InfoLine& Information() { return infoLine_; }
+  SelectionCommands& SelectionOps() { return selectionCommands_; }
 
   platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam,
                                platform::LParam lParam) override;
@@ -85,6 +87,7 @@ class MainFrame : public platform::Window {
   FavoritesMap favorites_;
   ExplorerTree tree_{selection_, settings_};
   InfoLine infoLine_{tree_, settings_.hideStatus};
+  SelectionCommands selectionCommands_{*this};
   std::shared_ptr<platform::Bitmap> bitmaps_[5];  // 124 to 128
   platform::FontSpec font9_{9, false};
   platform::FontSpec font7_{7, false};

@@ -5,8 +5,11 @@
 
 namespace ferrolind {
 
-int SelectionSet::Find(std::u16string_view path) const {
-  const auto it = index_.find(platform::FoldCase(path));
+int SelectionSet::Find(std::u16string_view path) const { return FindFolded(platform::FoldCase(path)); }
+
+int SelectionSet::FindFolded(const std::u16string& foldedPath) const {
+  if (index_.empty()) return -1;
+  const auto it = index_.find(foldedPath);
   return it == index_.end() ? -1 : static_cast<int>(it->second);
 }
 

@@ -41,6 +41,9 @@ class SelectionSet {
 
   // Index of the entry whose path equals `path` ignoring case, or -1.
   int Find(std::u16string_view path) const;
+  // The same for a path already folded with platform::FoldCase, for callers that look up
+  // many names of one folder and fold the folder's part once.
+  int FindFolded(const std::u16string& foldedPath) const;
   // True when `path` is an entry's path or lies below one (case-sensitive prefix
   // followed by "\"), as the tree decides whether a folder's items show marked.
   bool IsWithinEntry(std::u16string_view path) const;

@@ -1,0 +1,170 @@
+#include "fileops/SelectionCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "app/MainFrame.h"
+#include "platform/Keys.h"
+#include "platform/Utf.h"
+#include "resources/CommandIds.h"
+#include "resources/StringIds.h"
+#include "support/ProgramFixture.h"
+
+namespace ferrolind {
+namespace {
+
+using platform::TreeItem;
+
+class SelectionCommandsTest : public testing_support::ProgramFixture {
+ protected:
+  void File(const std::string& path, std::size_t size = 1) {
+    const auto host = device.Root() / std::filesystem::u8path(path);
+    std::filesystem::create_directories(host.parent_path());
+    std::ofstream(host) << std::string(size, 'x');
+  }
+  void Create() {
+    frame = std::make_unique<MainFrame>();
+    ASSERT_TRUE(frame->CreateMainWindow());
+    desktop.PumpUntilIdle();
+  }
+  platform::TreeView& Tree() { return *frame->Tree().Control(); }
+  TreeItem Find(std::u16string_view name, TreeItem parent = platform::TVI_ROOT) {
+    for (TreeItem item = Tree().Child(parent); item != platform::kNoTreeItem; item = Tree().NextSibling(item))
+      if (Tree().ItemText(item) == name) return item;
+    return platform::kNoTreeItem;
+  }
+  TreeItem Open(std::u16string_view name, TreeItem parent = platform::TVI_ROOT) {
+    const TreeItem item = Find(name, parent);
+    Tree().Expand(item, platform::TVE_EXPAND);
+    return item;
+  }
+  // Focuses the item and presses the star key.
+  void Star(TreeItem item) {
+    Tree().SelectItem(item);
+    input.Press(platform::VK_TSTAR);
+    input.Run();
+  }
+  bool Marked(TreeItem item) { return Tree().ItemState(item, platform::TVIS_BOLD) != 0; }
+  std::vector<std::u16string> Paths() {
+    std::vector<std::u16string> paths;
+    for (const SelectionEntry& entry : frame->Selection().Entries()) paths.push_back(entry.path);
+    return paths;
+  }
+  using Paths_ = std::vector<std::u16string>;
+
+  std::unique_ptr<MainFrame> frame;
+};
+
+TEST_F(SelectionCommandsTest, StarSelectsAFileWithItsSizeAndTheHeaderShowsIt) {
+  File("a.txt", 5);
+  Create();
+  Star(Find(u"a.txt"));
+  ASSERT_EQ(frame->Selection().Count(), 1u);
+  EXPECT_EQ(frame->Selection().At(0).size, 5u);
+  EXPECT_TRUE(Marked(Find(u"a.txt")));
+  EXPECT_NE(ScreenText().find("Stav: 0 | 1 | 5 Bytes"), std::string::npos) << ScreenText();
+  EXPECT_EQ(frame->EditPopup()->ItemText(kCmdToggleSelection), LoadString(kStrMenuDeselectItem));
+  Star(Find(u"a.txt"));
+  EXPECT_TRUE(frame->Selection().Empty());
+  EXPECT_FALSE(Marked(Find(u"a.txt")));
+}
+
+TEST_F(SelectionCommandsTest, SelectingAFolderSwallowsItsEntriesAndMeasuresIt) {
+  File("Docs/a.txt", 10);
+  File("Docs/Sub/b.txt", 20);
+  File("Docs2/c.txt", 1);
+  File("z.txt", 1);
+  Create();
+  const TreeItem docs = Open(u"Docs");
+  const TreeItem docs2 = Open(u"Docs2");
+  Star(Find(u"a.txt", docs));
+  Star(Find(u"c.txt", docs2));
+  Star(Find(u"z.txt"));
+  Star(docs);
+  EXPECT_EQ(Paths(), (Paths_{u"\\Docs2\\c.txt", u"\\z.txt", u"\\Docs"}));
+  const SelectionEntry& folder = frame->Selection().At(2);
+  EXPECT_EQ(folder.size, 30u);
+  EXPECT_EQ(folder.fileCount, 2u);
+  EXPECT_EQ(folder.folderCount, 1u);
+  EXPECT_TRUE(Marked(Find(u"a.txt", docs)));  // loaded descendants show marked
+  EXPECT_NE(ScreenText().find("Stav: 2 | 4 | 32 B"), std::string::npos) << ScreenText();
+}
+
+TEST_F(SelectionCommandsTest, AnItemInsideASelectedFolderCannotBeDeselected) {
+  File("Docs/a.txt");
+  Create();
+  const TreeItem docs = Open(u"Docs");
+  Star(docs);
+  std::string report;
+  Tree().SelectItem(Find(u"a.txt", docs));
+  input.Press(platform::VK_TSTAR).Then([&] { report = ScreenText(); }).Press(platform::VK_TSOFT1);
+  input.Run();
+  EXPECT_NE(report.find(platform::ToUtf8(LoadString(kStrSelectedThroughParent))), std::string::npos) << report;
+  EXPECT_EQ(Paths(), (Paths_{u"\\Docs"}));
+  EXPECT_TRUE(Marked(Find(u"a.txt", docs)));
+}
+
+TEST_F(SelectionCommandsTest, DeselectingAFolderUnmarksItsDescendantsOnly) {
+  File("Docs/a.txt");
+  File("Docs/In/b.txt");
+  File("Other/c.txt");
+  Create();
+  const TreeItem docs = Open(u"Docs");
+  const TreeItem in = Open(u"In", docs);
+  const TreeItem other = Open(u"Other");
+  Star(Find(u"c.txt", other));
+  Star(docs);
+  EXPECT_TRUE(Marked(Find(u"b.txt", in)));
+  Star(docs);
+  EXPECT_FALSE(Marked(Find(u"b.txt", in)));
+  EXPECT_FALSE(Marked(in));
+  EXPECT_EQ(Paths(), (Paths_{u"\\Other\\c.txt"}));
+  EXPECT_TRUE(Marked(Find(u"c.txt", other)));
+}
+
+TEST_F(SelectionCommandsTest, HashClearsAndTakesTheClipboardModeBackToNone) {
+  File("a.txt");
+  File("b.txt");
+  Create();
+  Star(Find(u"a.txt"));
+  Star(Find(u"b.txt"));
+  input.Press(platform::VK_0 + 1).Press(platform::VK_0 + 2);  // cut, then copy wins
+  input.Run();
+  EXPECT_EQ(frame->Selection().Mode(), ClipboardMode::Copy);
+  EXPECT_EQ(frame->Selection().Count(), 2u);
+  input.Press(platform::VK_TPOUND);
+  input.Run();
+  EXPECT_TRUE(frame->Selection().Empty());
+  EXPECT_EQ(frame->Selection().Mode(), ClipboardMode::None);
+  EXPECT_FALSE(Marked(Find(u"a.txt")));
+  EXPECT_FALSE(frame->EditPopup()->IsItemEnabled(kCmdPasteSelection));
+  EXPECT_NE(ScreenText().find("Stav: 0 | 0 | 0 Byte"), std::string::npos);
+}
+
+TEST_F(SelectionCommandsTest, WithinSelectionNeedsTheSeparatorAndShowsTheCallersText) {
+  File("Docs/a.txt");
+  File("Docs2/b.txt");
+  Create();
+  Star(Open(u"Docs"));
+  EXPECT_FALSE(frame->SelectionOps().IsWithinSelection(u"\\Docs2", kStrPasteWithinItself));
+  std::string report;
+  input.Then([&] { report = ScreenText(); }).Press(platform::VK_TSOFT1);
+  EXPECT_TRUE(frame->SelectionOps().IsWithinSelection(u"\\Docs\\Deep", kStrPasteWithinItself));
+  EXPECT_NE(report.find(platform::ToUtf8(LoadString(kStrPasteWithinItself))), std::string::npos) << report;
+}
+
+TEST_F(SelectionCommandsTest, MeasureTakesTheLowThirtyTwoBitsOfEachFile) {
+  File("Big/small.bin", 3);
+  const auto big = device.Root() / "Big" / "huge.bin";
+  { std::ofstream(big).put('x'); }
+  std::filesystem::resize_file(big, (std::uint64_t{1} << 32) + 7);  // sparse
+  const FolderMeasure measure = SelectionCommands::MeasureFolder(u"\\Big");
+  EXPECT_EQ(measure.bytes, 10u);
+  EXPECT_EQ(measure.files, 2u);
+  EXPECT_EQ(measure.folders, 0u);
+}
+
+}  // namespace
+}  // namespace ferrolind
