@@ -134,6 +134,11 @@ void AppendUtf16(std::u16string& text, char32_t c) {
 
 }  // namespace
 
+// ncurses keeps one block from the first newterm of a process to its end, where the
+// leak checker of sanitized builds would count it. The symbol is looked up only by
+// that checker.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+
 TtyFrontend::TtyFrontend(platform::Desktop& desktop, const Options& options)
     : desktop_(desktop), options_(options), cardInserted_(options.cardInserted), close_(desktop) {}
 
@@ -303,7 +308,10 @@ void TtyFrontend::ReadKeys() {
     const TtyKeyMap::Action action = TtyKeyMap::For(got == KEY_CODE_YES, static_cast<std::uint32_t>(value));
     if (action.kind != Kind::Type) flushTyped();
     if (action.kind == Kind::Resize) {
-      Resize();
+      // ncurses has taken the new size already (this is also the echo of our own
+      // resize_term): only the picture is left to do.
+      clearok(curscr, TRUE);
+      mustDraw_ = true;
       continue;
     }
     if (action.kind == Kind::Repaint) {
@@ -340,7 +348,7 @@ void TtyFrontend::ReadKeys() {
 void TtyFrontend::Resize() {
   winsize size{};
   if (ioctl(options_.outputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-    resizeterm(size.ws_row, size.ws_col);
+    resize_term(size.ws_row, size.ws_col);
   // The terminal may have moved or cut what it showed: paint it all.
   clearok(curscr, TRUE);
   mustDraw_ = true;
