@@ -17,6 +17,7 @@
 #include <iostream>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "frontends/TtyKeyMap.h"
 #include "frontends/TtyLayout.h"
@@ -295,26 +296,26 @@ void TtyFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout)
 
 void TtyFrontend::ReadKeys() {
   using Kind = TtyKeyMap::Action::Kind;
+  // Everything that is waiting, so an escape sequence ncurses did not know arrives whole.
+  std::vector<TtyKeyMap::Key> keys;
+  for (;;) {
+    wint_t value = 0;
+    const int got = wget_wch(stdscr, &value);
+    if (got == ERR) break;
+    keys.push_back({got == KEY_CODE_YES, static_cast<std::uint32_t>(value)});
+  }
+
   std::u16string typed;
   auto flushTyped = [&] {
     if (typed.empty()) return;
     desktop_.TypeText(typed);
     typed.clear();
   };
-  for (;;) {
-    wint_t value = 0;
-    const int got = wget_wch(stdscr, &value);
-    if (got == ERR) break;
-    const TtyKeyMap::Action action = TtyKeyMap::For(got == KEY_CODE_YES, static_cast<std::uint32_t>(value));
+  for (const TtyKeyMap::Action& action : TtyKeyMap::Translate(keys)) {
     if (action.kind != Kind::Type) flushTyped();
-    if (action.kind == Kind::Resize) {
-      // ncurses has taken the new size already (this is also the echo of our own
-      // resize_term): only the picture is left to do.
-      clearok(curscr, TRUE);
-      mustDraw_ = true;
-      continue;
-    }
-    if (action.kind == Kind::Repaint) {
+    if (action.kind == Kind::Resize || action.kind == Kind::Repaint) {
+      // On KEY_RESIZE ncurses has taken the new size already (it is also the echo of
+      // our own resize_term): only the picture is left to do.
       clearok(curscr, TRUE);
       mustDraw_ = true;
       continue;

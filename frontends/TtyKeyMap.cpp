@@ -60,6 +60,30 @@ TtyKeyMap::Action TtyKeyMap::For(bool keyCode, std::uint32_t value) {
   return {Kind::Type, 0, static_cast<char32_t>(value)};
 }
 
+std::vector<TtyKeyMap::Action> TtyKeyMap::Translate(const std::vector<Key>& keys) {
+  std::vector<Action> actions;
+  auto isCharacter = [&](std::size_t i, std::uint32_t c) {
+    return i < keys.size() && !keys[i].keyCode && keys[i].value == c;
+  };
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (isCharacter(i, kEscape) && (isCharacter(i + 1, '[') || isCharacter(i + 1, 'O'))) {
+      // A control sequence runs to its final byte (0x40 to 0x7E) after parameters and
+      // intermediates; an SS3 sequence is one byte more.
+      const bool control = keys[i + 1].value == '[';
+      i += 2;
+      if (control) {
+        while (i < keys.size() && !keys[i].keyCode && keys[i].value >= 0x20 && keys[i].value < 0x40) ++i;
+      }
+      // The final byte goes with the sequence; anything else is a key of its own.
+      const bool final = i < keys.size() && !keys[i].keyCode && keys[i].value >= 0x40 && keys[i].value <= 0x7E;
+      if (!final) --i;
+      continue;
+    }
+    actions.push_back(For(keys[i].keyCode, keys[i].value));
+  }
+  return actions;
+}
+
 std::vector<std::pair<std::string, int>> TtyKeyMap::ExtraSequences() {
   return {
       {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},                           // VT100, xterm

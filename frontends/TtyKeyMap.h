@@ -38,8 +38,21 @@ struct TtyKeyMap {
     friend bool operator==(const Action&, const Action&) = default;
   };
 
+  // What the terminal reported: a KEY_* code, or else a character.
+  struct Key {
+    bool keyCode = false;
+    std::uint32_t value = 0;
+  };
+
   // `keyCode` says whether `value` is a KEY_* code or a character.
   static Action For(bool keyCode, std::uint32_t value);
+
+  // The keys read at one time, all that were waiting. An Escape that ncurses gives
+  // back on its own is a key of its own only when nothing follows it at once: one
+  // followed by '[' or 'O' starts an escape sequence the terminal description does not
+  // know (shifted arrows, for one), which is dropped whole rather than pressing Back,
+  // the left soft key and typing the rest.
+  static std::vector<Action> Translate(const std::vector<Key>& keys);
 
   // Escape sequences of F1, F2 and F5 that terminals send besides the ones their
   // terminal description names (the VT100 and rxvt forms, the Linux console's), with

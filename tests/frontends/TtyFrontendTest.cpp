@@ -172,6 +172,15 @@ TEST_F(TtyRun, KeysBecomePhoneKeysAndTypedText) {
   EXPECT_EQ(window.events, (std::vector<std::string>{"cancel", "cancel", "cancel", "close"}));
 }
 
+TEST_F(TtyRun, AnEscapeSequenceNobodyKnowsPressesNothing) {
+  // Bracketed paste's start: no terminal description names it as a key.
+  terminal.Type(std::string("\033[200~") + "5" + kCtrlC);
+  EXPECT_EQ(Run(), 7);
+  EXPECT_EQ(window.keys, (std::vector<std::string>{"5"}));
+  EXPECT_EQ(window.typed, u"5");
+  EXPECT_EQ(window.events, (std::vector<std::string>{"close"}));
+}
+
 TEST_F(TtyRun, SoftKeyByBracketAndFunctionKeyAndCtrlCClosesModalsFirst) {
   // '[' opens a modal window, Escape closes it, F1 opens another; Ctrl-C then closes
   // that one with Back before it closes the main window.

@@ -82,6 +82,46 @@ TEST(TtyKeyMap, TerminalKeysBecomePhoneKeys) {
   }
 }
 
+TEST(TtyKeyMap, EscapeSequencesTheTerminalDescriptionDoesNotKnowAreDropped) {
+  using Key = TtyKeyMap::Key;
+  auto chars = [](std::u32string text) {
+    std::vector<Key> keys;
+    for (char32_t c : text) keys.push_back({false, static_cast<std::uint32_t>(c)});
+    return keys;
+  };
+  auto with = [](std::vector<Key> keys, Key key) {
+    keys.push_back(key);
+    return keys;
+  };
+  const Action back = Press(platform::VK_TBACK);
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    std::vector<Action> expected;
+  };
+  const Case cases[] = {
+      {"a lone Escape", chars(U"\x1b"), {back}},
+      {"two Escapes", chars(U"\x1b\x1b"), {back, back}},
+      {"Escape before another key", chars(U"\x1bx"), {back, Type(U'x')}},
+      {"Escape before Ctrl-C", chars(U"\x1b\x03"), {back, Just(Kind::Close)}},
+      {"shifted up arrow", chars(U"\x1b[1;2A"), {}},
+      {"and what follows it", chars(U"\x1b[1;2A5x"), {Press(platform::VK_0 + 5), Type(U'x')}},
+      {"bracketed paste start", chars(U"\x1b[200~"), {}},
+      {"focus in", chars(U"\x1b[I"), {}},
+      {"an SS3 key", chars(U"\x1bOZq"), {Type(U'q')}},
+      {"cut short at the end", chars(U"\x1b[12"), {}},
+      {"cut short by a key code", with(chars(U"\x1b[1"), {true, KEY_UP}), {Press(platform::VK_UP)}},
+      {"cut short by Ctrl-C", chars(U"\x1b[1\x03"), {Just(Kind::Close)}},
+      {"a bracket of its own is the soft key", chars(U"[x"), {Press(platform::VK_TSOFT1), Type(U'x')}},
+      {"keys the description knew", with(chars(U"5"), {true, KEY_F(1)}),
+       {Press(platform::VK_0 + 5), Press(platform::VK_TSOFT1)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TtyKeyMap::Translate(c.keys), c.expected);
+  }
+}
+
 TEST(TtyKeyMap, ExtraSequencesAreFunctionKeysTheMapKnows) {
   for (const auto& [sequence, code] : TtyKeyMap::ExtraSequences()) {
     EXPECT_EQ(sequence.front(), '\033') << sequence;
