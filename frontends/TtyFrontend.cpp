@@ -201,6 +201,13 @@ bool TtyFrontend::Open(std::string* error) {
     return false;
   }
   gTerminalTaken.store(true);
+  // A terminal that cannot move its cursor (TERM=dumb) would show a single line of
+  // jumble.
+  const char* cursorAddress = tigetstr(const_cast<char*>("cup"));
+  if (!cursorAddress || cursorAddress == reinterpret_cast<char*>(-1)) {
+    *error = "the terminal type \"" + type + "\" cannot place text on the screen";
+    return false;
+  }
   static const bool restoreAtExit = std::atexit(RestoreTerminal) == 0;
   (void)restoreAtExit;
 
@@ -219,7 +226,7 @@ bool TtyFrontend::Open(std::string* error) {
 TtyFrontend::~TtyFrontend() {
   if (screen_) {
     RestoreTerminal();
-    delscreen(static_cast<SCREEN*>(screen_));
+    delscreen(screen_);
   }
   RemoveSignalHandlers();
   gWakeFd.store(-1);

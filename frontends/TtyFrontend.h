@@ -15,6 +15,8 @@
 #include "frontends/CommandLine.h"
 #include "platform/InputSource.h"
 
+struct screen;  // ncurses' SCREEN
+
 namespace platform {
 class Desktop;
 }
@@ -81,7 +83,7 @@ class TtyFrontend : public platform::InputSource {
 
   FILE* in_ = nullptr;
   FILE* out_ = nullptr;
-  void* screen_ = nullptr;  // ncurses' SCREEN
+  screen* screen_ = nullptr;
   int wakePipe_[2] = {-1, -1};
   std::atomic<bool> wakePending_{false};
   bool inputGone_ = false;

@@ -284,6 +284,7 @@ TEST(TtyFrontendCreate, RefusesWhatIsNotATerminalAndLeavesNoTrace) {
       {"input from a pipe", pipeFds[0], terminal.Slave(), "xterm", "terminal"},
       {"output to a pipe", terminal.Slave(), pipeFds[1], "xterm", "terminal"},
       {"an unknown terminal type", terminal.Slave(), terminal.Slave(), "no-such-terminal", "no-such-terminal"},
+      {"a terminal without cursor addressing", terminal.Slave(), terminal.Slave(), "dumb", "dumb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
