@@ -9,6 +9,7 @@
 #include "frontends/CommandLine.h"
 #include "frontends/ScriptFrontend.h"
 #include "frontends/SdlFrontend.h"
+#include "frontends/TtyFrontend.h"
 #include "main/DefaultDevice.h"
 #include "platform/Desktop.h"
 #include "platform/DateTimeFormat.h"
@@ -119,10 +120,19 @@ int main(int argc, char** argv) {
       input = std::move(frontend);
       break;
     }
-    case frontends::CommandLine::Ui::Tty:
-      // FIXME: the terminal frontend is still to come; until then say so plainly.
-      std::cerr << "ferrolind: the terminal screen is not available yet; use --ui sdl or --ui script\n";
-      return frontends::CommandLine::kUsageExitCode;
+    case frontends::CommandLine::Ui::Tty: {
+      frontends::TtyFrontend::Options ttyOptions;
+      if (!options.cards.empty()) ttyOptions.card = options.cards.front();
+      auto frontend = frontends::TtyFrontend::Create(desktop, ttyOptions, &error);
+      if (!frontend) {
+        std::cerr << "ferrolind: " << error << "\n";
+        return frontends::CommandLine::kUsageExitCode;
+      }
+      frontend->SetCardHandler(ChangeCard);
+      forcedExitCode = [f = frontend.get()] { return f->ForcedExitCode(); };
+      input = std::move(frontend);
+      break;
+    }
   }
   desktop.SetInputSource(input.get());
 

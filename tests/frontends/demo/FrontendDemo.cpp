@@ -1,6 +1,7 @@
 // A stand-in program for trying the frontends by hand: the echo window of the frontend
 // tests as the main window, run with the real command line.
 //   frontend_demo --ui sdl --card SD=/tmp
+//   frontend_demo --ui tty --card SD=/tmp
 //   frontend_demo --script keys.txt
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "frontends/CommandLine.h"
 #include "frontends/ScriptFrontend.h"
 #include "frontends/SdlFrontend.h"
+#include "frontends/TtyFrontend.h"
 
 using frontends::CardRequest;
 using frontends::CommandLine;
@@ -71,6 +73,20 @@ int main(int argc, char** argv) {
     return sdl->ForcedExitCode().value_or(code);
   }
 
-  std::cerr << "the terminal frontend is not part of this demo\n";
-  return 2;
+  frontends::TtyFrontend::Options options;
+  if (!line.cards.empty()) options.card = line.cards.front();
+  std::string error;
+  auto tty = frontends::TtyFrontend::Create(desktop, options, &error);
+  if (!tty) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  tty->SetCardHandler(cards);
+  desktop.SetInputSource(tty.get());
+  const int code = desktop.RunMessageLoop();
+  desktop.SetInputSource(nullptr);
+  const std::optional<int> forced = tty->ForcedExitCode();
+  tty.reset();  // the terminal is back: what the window got can be printed
+  for (const auto& text : window.Lines()) std::cout << platform::ToUtf8(text) << "\n";
+  return forced.value_or(code);
 }
