@@ -195,6 +195,8 @@ TEST_F(ListViewTest, DeletingTheSelectedRowMovesTheSelectionAndTells) {
 TEST_F(ListViewTest, KeysMoveByRowAndPageWithoutWrapping) {
   for (int i = 0; i < 30; ++i) Add(u"row " + std::u16string(1, static_cast<char16_t>(u'A' + i)));
   ASSERT_EQ(list.VisibleRowCount(), 10);
+  EXPECT_FALSE(list.SelectItem(30)) << "no such row";
+  EXPECT_EQ(list.Selection(), -1);
   const struct {
     std::uint32_t vk;
     int times;
