@@ -16,6 +16,27 @@ namespace ferrolind {
 
 namespace {
 
+// Shows a new item below `parent` and focuses it.
+void ShowNewItem(ExplorerTree& tree, std::u16string_view path, platform::TreeItem parent) {
+  platform::TreeView* view = tree.Control();
+  if (parent != platform::kNoTreeItem && !tree.IsExpanded(parent)) {
+    // Focusing an item below a collapsed folder expands the folder, which reads it
+    // again and would drop an item inserted before; so read it now, new item included.
+    // A folder that was empty has no button and would not expand without the flag.
+    view->SetItemChildrenFlag(parent, true);
+    view->Expand(parent, platform::TVE_EXPAND);
+    for (platform::TreeItem child = view->Child(parent); child != platform::kNoTreeItem;
+         child = view->NextSibling(child)) {
+      if (PathEquals(tree.GetItemPath(child), path)) {
+        view->SelectItem(child);
+        return;
+      }
+    }
+    return;
+  }
+  tree.PopulateFolder(path, parent, true);
+}
+
 void ReportFailure(platform::Hwnd owner, std::uint32_t textId) {
   platform::MessageBox(owner, LoadString(textId), LoadString(kStrErrorCaption),
                        platform::MB_OK | platform::MB_ICONSTOP);
@@ -51,7 +72,7 @@ void NameCommands::CreateNew(bool isFile) {
     ReportFailure(frame_.Handle(), kStrCreateFolderFailed);
     return;
   }
-  tree.PopulateFolder(path, destination.item, true);
+  ShowNewItem(tree, path, destination.item);
 }
 
 void NameCommands::RenameItem() {
