@@ -87,6 +87,8 @@ struct ExistingName {
   std::uint32_t message;
 };
 
+void PrintTo(const ExistingName& c, std::ostream* os) { *os << c.name; }
+
 class ExistingNameTest : public NewRenameTest, public ::testing::WithParamInterface<ExistingName> {};
 
 TEST_P(ExistingNameTest, FailsWithItsMessageAndOverwritesNothing) {
