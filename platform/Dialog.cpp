@@ -9,6 +9,7 @@
 #include "platform/CheckBox.h"
 #include "platform/Desktop.h"
 #include "platform/Edit.h"
+#include "platform/ListView.h"
 #include "platform/Progress.h"
 #include "platform/SoftKeyBar.h"
 #include "platform/Static.h"
@@ -30,6 +31,7 @@ struct Factories {
     byClass[FoldCase(kClassEdit)] = [](const DialogItemTemplate&) { return std::make_unique<Edit>(); };
     byClass[FoldCase(kClassButton)] = [](const DialogItemTemplate&) { return std::make_unique<CheckBox>(); };
     byClass[FoldCase(kClassTreeView)] = [](const DialogItemTemplate&) { return std::make_unique<TreeView>(); };
+    byClass[FoldCase(kClassListView)] = [](const DialogItemTemplate&) { return std::make_unique<ListView>(); };
     byClass[FoldCase(kClassProgress)] = [](const DialogItemTemplate&) { return std::make_unique<Progress>(); };
   }
 };

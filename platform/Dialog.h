@@ -16,8 +16,8 @@ namespace platform {
 using DialogControlFactory = std::function<std::unique_ptr<Window>(const DialogItemTemplate&)>;
 
 // Adds (or replaces) the control class `className` (compared ignoring case) for every
-// dialog made afterwards. STATIC, EDIT, BUTTON, SysTreeView32 and msctls_progress32
-// are there from the start.
+// dialog made afterwards. STATIC, EDIT, BUTTON, SysTreeView32, SysListView32 and
+// msctls_progress32 are there from the start.
 void RegisterDialogControlClass(std::u16string_view className, DialogControlFactory factory);
 
 // A modal dialog made from a template. Programs derive from it and handle messages in

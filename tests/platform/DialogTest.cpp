@@ -215,7 +215,7 @@ TEST_F(DialogTest, DialogOverDialogReturnsToTheFirst) {
 
 TEST_F(DialogTest, UnknownClassesBecomePlaceholdersAndFactoriesAddClasses) {
   DialogTemplate t = NameDialog();
-  t.items.push_back({200, u"SysListView32", u"seznam", {4, 84, 150, 120}, WS_VISIBLE});
+  t.items.push_back({200, u"NoSuchControl32", u"seznam", {4, 84, 150, 120}, WS_VISIBLE});
   t.items.push_back({201, u"Fancy", u"", {4, 120, 150, 130}, WS_VISIBLE | WS_TABSTOP});
   TestDialog dialog;
   TextScreen shown;
@@ -223,8 +223,8 @@ TEST_F(DialogTest, UnknownClassesBecomePlaceholdersAndFactoriesAddClasses) {
   ::testing::internal::CaptureStderr();
   dialog.RunModal(t, main.Handle());
   const std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(dialog.UnknownClasses(), (std::vector<std::u16string>{u"SysListView32", u"Fancy"}));
-  EXPECT_NE(errors.find("SysListView32"), std::string::npos);
+  EXPECT_EQ(dialog.UnknownClasses(), (std::vector<std::u16string>{u"NoSuchControl32", u"Fancy"}));
+  EXPECT_NE(errors.find("NoSuchControl32"), std::string::npos);
   EXPECT_TRUE(shown.Contains(u"  seznam")) << shown.ToUtf8();
 
   RegisterDialogControlClass(u"fancy", [](const DialogItemTemplate& item) {
@@ -235,7 +235,7 @@ TEST_F(DialogTest, UnknownClassesBecomePlaceholdersAndFactoriesAddClasses) {
   TestDialog again;
   input.Capture(&shown).Press(VK_TBACK);
   again.RunModal(t, main.Handle());
-  EXPECT_EQ(again.UnknownClasses(), std::vector<std::u16string>{u"SysListView32"});
+  EXPECT_EQ(again.UnknownClasses(), std::vector<std::u16string>{u"NoSuchControl32"});
   EXPECT_TRUE(shown.Contains(u"  [x] ")) << shown.ToUtf8();
 }
 
