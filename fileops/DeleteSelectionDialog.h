@@ -22,6 +22,8 @@ class DeleteSelectionDialog : public PhoneDialog {
  protected:
   platform::LResult OnInitDialog() override;
   bool OnCommand(std::uint32_t id, std::uint32_t notifyCode, platform::LParam lParam) override;
+  platform::LResult OnMessage(std::uint32_t message, platform::WParam wParam,
+                              platform::LParam lParam) override;
 
  private:
   // One row per entry, in the order of the set, the first one selected and focused.

@@ -1,3 +1,4 @@
+#include "platform/ListView.h"
 #include "platform/Window.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogIds.h"
@@ -53,7 +54,8 @@ std::map<std::uint32_t, platform::DialogTemplate> Dialogs() {
           {kCtlDeleteCheckHint, std::u16string(platform::kClassStatic),
            u"Popořádně si to zkontrolujte než potvrdíte smazání!", {4, 32, 172, 60}, 0},
           {kCtlDeleteList, std::u16string(platform::kClassListView), u"", {0, 64, 176, 180},
-           platform::WS_TABSTOP},
+           platform::WS_TABSTOP | platform::LVS_REPORT | platform::LVS_SINGLESEL |
+               platform::LVS_SHOWSELALWAYS},
       },
   };
 

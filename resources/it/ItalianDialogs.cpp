@@ -1,3 +1,4 @@
+#include "platform/ListView.h"
 #include "platform/Window.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogIds.h"
@@ -54,7 +55,8 @@ std::map<std::uint32_t, platform::DialogTemplate> Dialogs() {
           {kCtlDeleteCheckHint, std::u16string(platform::kClassStatic),
            u"Controllate con cura prima di confermare l'eliminazione!", {4, 32, 172, 60}, 0},
           {kCtlDeleteList, std::u16string(platform::kClassListView), u"", {0, 64, 176, 180},
-           platform::WS_TABSTOP},
+           platform::WS_TABSTOP | platform::LVS_REPORT | platform::LVS_SINGLESEL |
+               platform::LVS_SHOWSELALWAYS},
       },
   };
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "fileops/DeleteSelectionDialog.h"
 #include "fileops/FileOpsFixture.h"
 #include "platform/Device.h"
 #include "platform/FileAttributes.h"
+#include "platform/ListView.h"
+#include "platform/PhoneShell.h"
+#include "resources/ControlIds.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 
@@ -199,6 +203,7 @@ void DeleteTest::CloseDialogWith(std::uint32_t key) {
   EXPECT_NE(screens[0].find("Všechny soubory a složky v seznamu dole budou vymazány."), std::string::npos);
   EXPECT_NE(screens[0].find("Popořádně si to zkontrolujte než potvrdíte smazání!"), std::string::npos);
   EXPECT_NE(screens[0].find("[Delete]   [Zavřít]"), std::string::npos) << screens[0];
+  EXPECT_NE(screens[0].find("> >\\a.txt\n   \\Docs\n"), std::string::npos) << screens[0];
   EXPECT_EQ(Listing(), before);
   EXPECT_EQ(SelectedPaths(), (Paths{u"\\a.txt", u"\\Docs"}));
 }
@@ -206,6 +211,49 @@ void DeleteTest::CloseDialogWith(std::uint32_t key) {
 TEST_F(DeleteTest, CloseInTheDialogDeletesNothing) { CloseDialogWith(VK_TSOFT2); }
 
 TEST_F(DeleteTest, BackInTheDialogDeletesNothing) { CloseDialogWith(VK_TBACK); }
+
+TEST_F(DeleteTest, TheDialogListsTheEntriesInTheOrderOfTheSetAndOnlyTheSoftKeyConfirms) {
+  SelectionSet selection;
+  for (const char16_t* path : {u"\\z.txt", u"\\Alpha", u"\\M\\b.txt"})
+    selection.Append({path, platform::kNoTreeItem, ItemKind::File});
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm);
+    DeleteSelectionDialog dialog(selection);
+    std::vector<std::u16string> rows;
+    int selected = -1;
+    bool focused = false;
+    platform::ListColumn column;
+    input.Then([&] {
+      auto* list = dialog.ItemAs<platform::ListView>(kCtlDeleteList);
+      ASSERT_NE(list, nullptr);
+      for (int i = 0; i < list->Count(); ++i) rows.push_back(list->ItemText(i));
+      selected = list->Selection();
+      focused = list->HasFocus();
+      ASSERT_EQ(list->ColumnCount(), 1);
+      column = list->Column(0);
+    });
+    // The action key on the list must not stand for the Delete soft key.
+    input.Press(platform::VK_RETURN).Press(platform::VK_DOWN).Press(confirm ? VK_TSOFT1 : VK_TSOFT2);
+    EXPECT_EQ(dialog.RunModal(platform::kNoWindow), confirm ? 1 : 7);
+    EXPECT_EQ(dialog.Confirmed(), confirm);
+    EXPECT_EQ(rows, (Paths{u"\\z.txt", u"\\Alpha", u"\\M\\b.txt"}));
+    EXPECT_EQ(selected, 0);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(column.text, u"");
+    EXPECT_EQ(column.width, 500);
+  }
+}
+
+TEST_F(DeleteTest, ADialogThatFailedToStartDeletesNothing) {
+  File("a.txt");
+  Create();
+  Star(Find(u"a.txt"));
+  platform::SetFullScreenInitFailureForTesting(true);
+  MenuDeleteSelection();
+  input.Run();
+  EXPECT_TRUE(Exists("a.txt"));
+  EXPECT_EQ(SelectedPaths(), Paths{u"\\a.txt"});
+}
 
 TEST_F(DeleteTest, AFolderTreeGoesDepthFirst) {
   File("T/a/b/c/d.txt");
