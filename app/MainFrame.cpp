@@ -1,6 +1,8 @@
 #include "app/MainFrame.h"
 
 #include "app/HandOff.h"
+#include "fileops/DeleteCommands.h"
+#include "fileops/NameCommands.h"
 #include "platform/Desktop.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
@@ -346,11 +348,12 @@ void MainFrame::OnCommand(std::uint32_t id, LParam lParam) {
       break;
     case kCmdToggleSelection: selectionCommands_.ToggleSelection(); break;
     case kCmdClearSelection: selectionCommands_.ClearSelection(); break;
-    case kCmdDeleteCurrentItem:
-    case kCmdDeleteSelection:
-      // These refresh the menus afterwards, whatever the operation did.
-      UpdateMenuState();
-      break;
+    // The deletions refresh the menus afterwards, whatever they did.
+    case kCmdDeleteCurrentItem: DeleteCommands(*this).DeleteCurrentItem(); UpdateMenuState(); break;
+    case kCmdDeleteSelection: DeleteCommands(*this).DeleteSelection(); UpdateMenuState(); break;
+    case kCmdNewFile: NameCommands(*this).NewFile(); break;
+    case kCmdNewFolder: NameCommands(*this).NewFolder(); break;
+    case kCmdRenameItem: NameCommands(*this).RenameItem(); break;
     default:
       // FIXME: the file, archive, transfer and search operations are routed here as
       // they are built; until then their commands do nothing.

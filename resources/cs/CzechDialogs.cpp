@@ -1,3 +1,5 @@
+#include "platform/ListView.h"
+#include "platform/Window.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogIds.h"
 #include "resources/cs/CzechTables.h"
@@ -22,6 +24,38 @@ std::map<std::uint32_t, platform::DialogTemplate> Dialogs() {
            {4, 60, 172, 110}, 0},
           {kCtlAboutRights, std::u16string(platform::kClassStatic),
            u"© Autoři Ferrolindu. Všechna práva vyhrazena.", {4, 120, 172, 160}, 0},
+      },
+  };
+
+  // Title and prompt are replaced by mode when the dialog starts.
+  dialogs[kDlgName] = {
+      u"New file/folder",
+      {0, 0, 176, 180},
+      0,
+      {
+          {kCtlNamePrompt, std::u16string(platform::kClassStatic), u"Jméno souboru/složky",
+           {4, 6, 172, 20}, 0},
+          {kCtlNameEdit, std::u16string(platform::kClassEdit), u"", {4, 24, 172, 42},
+           platform::WS_TABSTOP},
+          {kCtlNameTip, std::u16string(platform::kClassStatic),
+           u"Tip: následující znaky nejsou povoleny v souboru nebo jménech složky: "
+           u": / : * ? \" < > |",
+           {4, 54, 172, 110}, 0},
+      },
+  };
+
+  dialogs[kDlgDeleteSelection] = {
+      u"Vymazat...",
+      {0, 0, 176, 180},
+      0,
+      {
+          {kCtlDeleteWarning, std::u16string(platform::kClassStatic),
+           u"Všechny soubory a složky v seznamu dole budou vymazány.", {4, 2, 172, 30}, 0},
+          {kCtlDeleteCheckHint, std::u16string(platform::kClassStatic),
+           u"Popořádně si to zkontrolujte než potvrdíte smazání!", {4, 32, 172, 60}, 0},
+          {kCtlDeleteList, std::u16string(platform::kClassListView), u"", {0, 64, 176, 180},
+           platform::WS_TABSTOP | platform::LVS_REPORT | platform::LVS_SINGLESEL |
+               platform::LVS_SHOWSELALWAYS},
       },
   };
 

@@ -1,3 +1,5 @@
+#include "platform/ListView.h"
+#include "platform/Window.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogIds.h"
 #include "resources/it/ItalianTables.h"
@@ -22,6 +24,39 @@ std::map<std::uint32_t, platform::DialogTemplate> Dialogs() {
            {4, 60, 172, 110}, 0},
           {kCtlAboutRights, std::u16string(platform::kClassStatic),
            u"© Gli autori di Ferrolind. Tutti i diritti riservati.", {4, 120, 172, 160}, 0},
+      },
+  };
+
+  // Title and prompt are replaced by mode when the dialog starts.
+  dialogs[kDlgName] = {
+      u"Nuovo file/cartella",
+      {0, 0, 176, 180},
+      0,
+      {
+          {kCtlNamePrompt, std::u16string(platform::kClassStatic), u"Nome del file/cartella",
+           {4, 6, 172, 20}, 0},
+          {kCtlNameEdit, std::u16string(platform::kClassEdit), u"", {4, 24, 172, 42},
+           platform::WS_TABSTOP},
+          {kCtlNameTip, std::u16string(platform::kClassStatic),
+           u"Suggerimento: i seguenti caratteri non sono ammessi nei nomi di file o cartelle: "
+           u": / : * ? \" < > |",
+           {4, 54, 172, 110}, 0},
+      },
+  };
+
+  dialogs[kDlgDeleteSelection] = {
+      u"Elimina...",
+      {0, 0, 176, 180},
+      0,
+      {
+          {kCtlDeleteWarning, std::u16string(platform::kClassStatic),
+           u"Tutti i file e le cartelle dell'elenco qui sotto saranno eliminati.",
+           {4, 2, 172, 30}, 0},
+          {kCtlDeleteCheckHint, std::u16string(platform::kClassStatic),
+           u"Controllate con cura prima di confermare l'eliminazione!", {4, 32, 172, 60}, 0},
+          {kCtlDeleteList, std::u16string(platform::kClassListView), u"", {0, 64, 176, 180},
+           platform::WS_TABSTOP | platform::LVS_REPORT | platform::LVS_SINGLESEL |
+               platform::LVS_SHOWSELALWAYS},
       },
   };
 

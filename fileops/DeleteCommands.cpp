@@ -1,0 +1,112 @@
+#include "fileops/DeleteCommands.h"
+
+#include <string>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "fileops/DeleteSelectionDialog.h"
+#include "platform/Desktop.h"
+#include "platform/Device.h"
+#include "platform/MessageBox.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+#include "util/FormatText.h"
+#include "util/PathText.h"
+
+namespace ferrolind {
+
+namespace {
+
+// Every message of a deletion: the normal cursor comes back before it is shown.
+void ReportFailure(platform::Hwnd owner, std::uint32_t textId, std::u16string_view path) {
+  platform::Screen().SetWaitCursor(false);
+  platform::MessageBox(owner, FormatText(LoadString(textId), {path}), LoadString(kStrErrorCaption),
+                       platform::MB_OK | platform::MB_ICONSTOP);
+}
+
+}  // namespace
+
+DeleteCommands::DeleteCommands(MainFrame& frame) : frame_(frame) {}
+
+bool DeleteCommands::DeleteFolderTree(std::u16string_view folder, platform::Hwnd owner) {
+  std::vector<platform::FindData> entries;
+  // An empty folder lists nothing; a folder that cannot be listed fails at its removal.
+  platform::Files().Find(JoinPath(folder, u"*.*"), &entries);
+  for (const platform::FindData& entry : entries) {
+    const std::u16string path = JoinPath(folder, entry.name);
+    if (entry.attributes & platform::kAttrDirectory) {
+      if (!DeleteFolderTree(path, owner)) return false;
+    } else if (platform::Files().DeleteFile(path) != platform::kSuccess) {
+      ReportFailure(owner, kStrDeleteFileFailed, path);
+      return false;
+    }
+  }
+  if (platform::Files().RemoveDirectory(folder) != platform::kSuccess) {
+    ReportFailure(owner, kStrDeleteFolderFailed, folder);
+    return false;
+  }
+  return true;
+}
+
+bool DeleteCommands::DeleteEntry(std::u16string_view path, bool isFolder) {
+  const bool deleted = isFolder ? DeleteFolderTree(path, frame_.Handle())
+                                : platform::Files().DeleteFile(path) == platform::kSuccess;
+  if (!deleted)
+    ReportFailure(frame_.Handle(), isFolder ? kStrDeleteFolderFailed : kStrDeleteFileFailed, path);
+  return deleted;
+}
+
+void DeleteCommands::RemoveTreeItem(platform::TreeItem item, std::u16string_view path) {
+  platform::TreeView* view = frame_.Tree().Control();
+  // An entry's item may be gone with a collapsed folder's children; then there is
+  // nothing to remove.
+  if (!view || item == platform::kNoTreeItem || !view->Exists(item)) return;
+  if (frame_.Tree().GetItemPath(item) == path) view->DeleteItem(item);
+}
+
+void DeleteCommands::DeleteCurrentItem() {
+  ExplorerTree& tree = frame_.Tree();
+  const ItemKind kind = tree.GetFocusedKind();
+  if (kind == ItemKind::None) return;
+  const platform::TreeItem item = tree.Control()->Selection();
+  const std::u16string path = tree.GetItemPath(item);
+
+  const int answer = platform::MessageBox(
+      frame_.Handle(), FormatText(LoadString(kStrConfirmDeleteItem), {path}),
+      LoadString(kStrConfirmCaption), platform::MB_YESNO | platform::MB_ICONQUESTION);
+  if (answer != platform::IDYES) return;
+
+  platform::Screen().SetWaitCursor(true);
+  if (DeleteEntry(path, kind == ItemKind::Folder)) RemoveTreeItem(item, path);
+  platform::Screen().SetWaitCursor(false);
+
+  // The entry goes even when the deletion failed.
+  SelectionSet& selection = frame_.Selection();
+  if (const int index = selection.Find(path); index >= 0) {
+    selection.RemoveAt(static_cast<std::size_t>(index));
+    frame_.ShowSelectionSummary();
+    if (selection.Empty()) selection.SetMode(ClipboardMode::None);
+  }
+}
+
+void DeleteCommands::DeleteSelection() {
+  SelectionSet& selection = frame_.Selection();
+  {
+    DeleteSelectionDialog dialog(selection);
+    dialog.RunModal(platform::Screen().ActiveWindow());
+    if (!dialog.Confirmed()) return;
+  }
+
+  platform::Screen().SetWaitCursor(true);
+  for (std::size_t i = selection.Count(); i-- > 0;) {
+    const SelectionEntry entry = selection.At(i);
+    if (!DeleteEntry(entry.path, entry.kind == ItemKind::Folder)) break;
+    RemoveTreeItem(entry.item, entry.path);
+    selection.RemoveAt(i);
+  }
+  frame_.ShowSelectionSummary();
+  platform::Screen().SetWaitCursor(false);
+  if (selection.Empty()) selection.SetMode(ClipboardMode::None);
+}
+
+}  // namespace ferrolind

@@ -1,0 +1,101 @@
+#include "fileops/NameCommands.h"
+
+#include <string>
+
+#include "app/MainFrame.h"
+#include "fileops/DestinationFolder.h"
+#include "platform/Desktop.h"
+#include "platform/Device.h"
+#include "platform/MessageBox.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+#include "ui/NameDialog.h"
+#include "util/PathText.h"
+
+namespace ferrolind {
+
+namespace {
+
+// Shows a new item below `parent` and focuses it.
+void ShowNewItem(ExplorerTree& tree, std::u16string_view path, platform::TreeItem parent) {
+  platform::TreeView* view = tree.Control();
+  if (parent != platform::kNoTreeItem && !tree.IsExpanded(parent)) {
+    // Focusing an item below a collapsed folder expands the folder, which reads it
+    // again and would drop an item inserted before; so read it now, new item included.
+    // A folder that was empty has no button and would not expand without the flag.
+    view->SetItemChildrenFlag(parent, true);
+    view->Expand(parent, platform::TVE_EXPAND);
+    for (platform::TreeItem child = view->Child(parent); child != platform::kNoTreeItem;
+         child = view->NextSibling(child)) {
+      if (PathEquals(tree.GetItemPath(child), path)) {
+        view->SelectItem(child);
+        return;
+      }
+    }
+    return;
+  }
+  tree.PopulateFolder(path, parent, true);
+}
+
+void ReportFailure(platform::Hwnd owner, std::uint32_t textId) {
+  platform::MessageBox(owner, LoadString(textId), LoadString(kStrErrorCaption),
+                       platform::MB_OK | platform::MB_ICONSTOP);
+}
+
+}  // namespace
+
+NameCommands::NameCommands(MainFrame& frame) : frame_(frame) {}
+
+void NameCommands::NewFile() { CreateNew(true); }
+
+void NameCommands::NewFolder() { CreateNew(false); }
+
+void NameCommands::CreateNew(bool isFile) {
+  ExplorerTree& tree = frame_.Tree();
+  if (tree.GetFocusedKind() == ItemKind::None) return;
+  NameDialog dialog(isFile, true, LoadString(isFile ? kStrDefaultFileName : kStrDefaultFolderName));
+  if (dialog.RunModal(platform::Screen().ActiveWindow()) != 1) return;
+  Destination destination;
+  if (!DestinationFolder(tree, &destination)) return;
+
+  const std::u16string path = JoinPath(destination.path, dialog.Name());
+  if (isFile) {
+    // CreateNew: an existing file of that name is never overwritten.
+    platform::FileHandle file;
+    if (platform::Files().Open(path, platform::Access::Write, platform::Disposition::CreateNew,
+                               platform::kAttrNormal, &file) != platform::kSuccess) {
+      ReportFailure(frame_.Handle(), kStrCreateFileFailed);
+      return;
+    }
+    file.Close();
+  } else if (platform::Files().CreateDirectory(path) != platform::kSuccess) {
+    ReportFailure(frame_.Handle(), kStrCreateFolderFailed);
+    return;
+  }
+  ShowNewItem(tree, path, destination.item);
+}
+
+void NameCommands::RenameItem() {
+  ExplorerTree& tree = frame_.Tree();
+  const ItemKind kind = tree.GetFocusedKind();
+  if (kind == ItemKind::None) return;
+  const platform::TreeItem item = tree.Control()->Selection();
+  const std::u16string oldPath = tree.GetItemPath(item);
+  const std::u16string folder = ParentPathOf(oldPath);
+
+  NameDialog dialog(kind == ItemKind::File, false, FileNameOf(oldPath));
+  if (dialog.RunModal(platform::Screen().ActiveWindow()) != 1) return;
+
+  const std::u16string newPath = JoinPath(folder, dialog.Name());
+  if (platform::Files().MoveFile(oldPath, newPath) != platform::kSuccess) {
+    ReportFailure(frame_.Handle(), kStrRenameFailed);
+    return;
+  }
+  // Children build their paths from the texts above them, so they follow.
+  tree.Control()->SetItemText(item, dialog.Name());
+  SelectionSet& selection = frame_.Selection();
+  if (const int index = selection.Find(oldPath); index >= 0)
+    selection.SetPath(static_cast<std::size_t>(index), newPath);
+}
+
+}  // namespace ferrolind

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace ferrolind {
+
+class MainFrame;
+
+// New file, new folder and rename: each asks for a name in the name dialog, then acts
+// on the file system and the tree. Failures show one message and change nothing.
+class NameCommands {
+ public:
+  explicit NameCommands(MainFrame& frame);
+
+  // Command 40014: an empty file in the destination folder; the name must be new.
+  void NewFile();
+  // Command 40015: a folder in the destination folder; the name must be new.
+  void NewFolder();
+  // Command 40012: renames the focused item within its folder. A selection entry with
+  // the item's old path follows; entries below a renamed folder keep their paths.
+  void RenameItem();
+
+ private:
+  void CreateNew(bool isFile);
+
+  MainFrame& frame_;
+};
+
+}  // namespace ferrolind
