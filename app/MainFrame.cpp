@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/HandOff.h"
+#include "fileops/PasteCommands.h"
 #include "platform/Desktop.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
@@ -346,6 +347,10 @@ void MainFrame::OnCommand(std::uint32_t id, LParam lParam) {
       break;
     case kCmdToggleSelection: selectionCommands_.ToggleSelection(); break;
     case kCmdClearSelection: selectionCommands_.ClearSelection(); break;
+    case kCmdPasteSelection: PasteCommands(*this).PasteSelection(); break;
+    case kCmdPasteShortcuts:
+      if (selection_.Mode() == ClipboardMode::Copy) PasteCommands(*this).PasteShortcuts();
+      break;
     case kCmdDeleteCurrentItem:
     case kCmdDeleteSelection:
       // These refresh the menus afterwards, whatever the operation did.
