@@ -3,6 +3,7 @@
 #include "app/HandOff.h"
 #include "fileops/DeleteCommands.h"
 #include "fileops/NameCommands.h"
+#include "fileops/PasteCommands.h"
 #include "platform/Desktop.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
@@ -354,6 +355,10 @@ void MainFrame::OnCommand(std::uint32_t id, LParam lParam) {
     case kCmdNewFile: NameCommands(*this).NewFile(); break;
     case kCmdNewFolder: NameCommands(*this).NewFolder(); break;
     case kCmdRenameItem: NameCommands(*this).RenameItem(); break;
+    case kCmdPasteSelection: PasteCommands(*this).PasteSelection(); break;
+    case kCmdPasteShortcuts:
+      if (selection_.Mode() == ClipboardMode::Copy) PasteCommands(*this).PasteShortcuts();
+      break;
     default:
       // FIXME: the file, archive, transfer and search operations are routed here as
       // they are built; until then their commands do nothing.

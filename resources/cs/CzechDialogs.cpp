@@ -59,6 +59,9 @@ std::map<std::uint32_t, platform::DialogTemplate> Dialogs() {
       },
   };
 
+  // The question box paints everything itself; the title becomes string 37 at start.
+  dialogs[kDlgQuestionBox] = {u"Confirm", {0, 0, 176, 182}, 0, {}};
+
   return dialogs;
 }
 

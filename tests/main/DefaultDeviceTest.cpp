@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/Bitmap.h"
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 #include "support/ScratchFolder.h"
@@ -37,6 +38,35 @@ TEST(DefaultDevice, NewDeviceHasTheSystemFoldersSamplesAndFileTypes) {
   EXPECT_EQ(device->Registry().QueryValue(key, u"", nullptr, nullptr, &size), platform::kSuccess);
   device->Registry().CloseKey(key);
   EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "device.new"));
+}
+
+TEST(DefaultDevice, TheQuestionBoxBackgroundIsAPictureOfTheDevice) {
+  testing_support::ScratchFolder scratch;
+  const auto dir = scratch.Path() / "device";
+  std::string error;
+  ASSERT_TRUE(CreateDefaultDevice(dir, &error)) << error;
+  auto device = platform::Device::Open(dir, &error);
+  ASSERT_NE(device, nullptr) << error;
+
+  platform::Registry& registry = device->Registry();
+  platform::KeyHandle key = platform::kNoKey;
+  ASSERT_EQ(registry.OpenKey(platform::kLocalMachine, u"Software\\Microsoft\\Shell\\Ziz\\:QuestionBox", &key),
+            platform::kSuccess);
+  char16_t file[260] = {};
+  std::uint32_t size = sizeof(file);
+  ASSERT_EQ(registry.QueryValue(key, u"BKBitmapFile", nullptr, file, &size), platform::kSuccess);
+  std::uint32_t transparent = 0;
+  size = sizeof(transparent);
+  ASSERT_EQ(registry.QueryValue(key, u"BKBitmapTransparent", nullptr, &transparent, &size), platform::kSuccess);
+  registry.CloseKey(key);
+  EXPECT_EQ(transparent, 0xFF00FFu);
+
+  std::filesystem::path host;
+  ASSERT_EQ(device->Files().ToHostPath(std::u16string(file), &host), platform::kSuccess);
+  const auto picture = platform::Bitmap::Load(host, &error);
+  ASSERT_NE(picture, nullptr) << error;
+  // Its corners are the transparent colour, so only the drawing shows.
+  EXPECT_EQ(picture->Pixel(0, 0) & 0xFFFFFF, transparent);
 }
 
 TEST(DefaultDevice, AnExistingFolderIsNeverTouched) {

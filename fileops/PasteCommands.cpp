@@ -1,0 +1,246 @@
+#include "fileops/PasteCommands.h"
+
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "fileops/DeleteCommands.h"
+#include "fileops/DestinationFolder.h"
+#include "fileops/SafeCopy.h"
+#include "platform/CaseFold.h"
+#include "platform/Desktop.h"
+#include "platform/Device.h"
+#include "platform/MessageBox.h"
+#include "platform/Shortcut.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+#include "ui/QuestionBoxDialog.h"
+#include "util/FormatText.h"
+#include "util/PathText.h"
+
+namespace ferrolind {
+
+using platform::TreeItem;
+
+namespace {
+
+constexpr std::u16string_view kShortcutEnding = u".lnk";
+
+void SetWaitCursor(bool shown) { platform::Screen().SetWaitCursor(shown); }
+
+}  // namespace
+
+PasteCommands::PasteCommands(MainFrame& frame) : frame_(frame) {}
+
+void PasteCommands::Report(std::uint32_t messageId, std::u16string_view path) {
+  SetWaitCursor(false);
+  platform::MessageBox(frame_.Handle(), FormatText(LoadString(messageId), {path}),
+                       LoadString(kStrErrorCaption), platform::MB_OK | platform::MB_ICONSTOP);
+}
+
+PasteName PasteCommands::ResolvePasteName(std::size_t index, bool forShortcut,
+                                          std::u16string_view destination, bool& yesToAll,
+                                          bool& noToAll) {
+  const SelectionEntry& entry = frame_.Selection().At(index);
+  PasteName out{CollisionResult::Proceed, FileNameOf(entry.path), ParentPathOf(entry.path)};
+  const std::u16string_view ending = forShortcut ? kShortcutEnding : std::u16string_view();
+  auto existing = [&](const std::u16string& name) {
+    return JoinPath(destination, name + std::u16string(ending));
+  };
+
+  if (PathEquals(out.sourceFolder, destination)) {
+    if (frame_.Selection().Mode() == ClipboardMode::Cut) {
+      out.result = CollisionResult::SameFolder;
+      return out;
+    }
+    const std::u16string prefix = LoadString(forShortcut ? kStrShortcutPrefix : kStrCopyPrefix);
+    // Without a prefix no new name can be made, and the copy would meet its source.
+    if (prefix.empty()) {
+      out.result = CollisionResult::SameFolder;
+      return out;
+    }
+    // The prefix accumulates: the second copy of "a" is "Kopie Kopie a".
+    do {
+      out.name = prefix + out.name;
+    } while (PathExists(existing(out.name)));
+    return out;
+  }
+
+  const std::u16string target = existing(out.name);
+  if (!PathExists(target)) return out;
+  if (noToAll) {
+    out.result = CollisionResult::Skip;
+    return out;
+  }
+  if (yesToAll) {
+    out.result = CollisionResult::Overwrite;
+    return out;
+  }
+  // A shortcut replaces a file whatever its entry is; the folder question exists only in
+  // some translations.
+  const bool asFolder = entry.kind == ItemKind::Folder && !forShortcut &&
+                        ActiveResources().String(kStrFolderExistsOverwrite) != nullptr;
+  const std::u16string question =
+      FormatText(LoadString(asFolder ? kStrFolderExistsOverwrite : kStrFileExistsOverwrite), {target});
+  SetWaitCursor(false);
+  const int answer =
+      QuestionBoxDialog::Ask(platform::Screen().ActiveWindow(), question, yesToAll, noToAll);
+  SetWaitCursor(true);
+  out.result = answer == QuestionBoxDialog::kNo ? CollisionResult::Skip : CollisionResult::Overwrite;
+  return out;
+}
+
+TreeItem PasteCommands::ExpandedItemOf(std::u16string_view path) const {
+  const ExplorerTree& tree = frame_.Tree();
+  platform::TreeView* view = tree.Control();
+  if (!view) return platform::kNoTreeItem;
+  // Down the path's names from the top level: an item that is loaded has its ancestors
+  // loaded too.
+  TreeItem item = platform::kNoTreeItem;
+  std::u16string_view rest = path;
+  if (!rest.empty() && rest.front() == u'\\') rest.remove_prefix(1);
+  while (!rest.empty()) {
+    const auto slash = rest.find(u'\\');
+    const std::u16string_view name = rest.substr(0, slash);
+    TreeItem child = view->Child(item == platform::kNoTreeItem ? platform::TVI_ROOT : item);
+    while (child != platform::kNoTreeItem && !platform::EqualsIgnoreCase(view->ItemText(child), name))
+      child = view->NextSibling(child);
+    if (child == platform::kNoTreeItem) return platform::kNoTreeItem;
+    item = child;
+    rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash + 1);
+  }
+  return tree.IsExpanded(item) ? item : platform::kNoTreeItem;
+}
+
+void PasteCommands::ShowNewItem(TreeItem folder, std::u16string_view path, bool isNew) {
+  ExplorerTree& tree = frame_.Tree();
+  platform::TreeView* view = tree.Control();
+  if (!view) return;
+  if (folder != platform::kNoTreeItem) view->SetItemChildrenFlag(folder, true);
+  // The top level is always open. An item that was there before is listed already.
+  if (isNew && (folder == platform::kNoTreeItem || tree.IsExpanded(folder)))
+    tree.PopulateFolder(path, folder, true);
+}
+
+bool PasteCommands::CopyFolderTree(std::u16string_view source, std::u16string_view target) {
+  platform::FileSystem& files = platform::Files();
+  platform::FindData existing;
+  const bool existed = files.Stat(target, &existing) == platform::kSuccess;
+  if (existed && !(existing.attributes & platform::kAttrDirectory)) return false;
+  if (!existed && files.CreateDirectory(target) != platform::kSuccess) return false;
+
+  std::vector<platform::FindData> entries;
+  const platform::ErrorCode listed = files.Find(JoinPath(source, u"*.*"), &entries);
+  if (listed == platform::kErrorFileNotFound) return true;  // an empty folder
+  if (listed != platform::kSuccess) return false;
+
+  // Only a folder that was there before can be open in the tree already.
+  const TreeItem shown = existed ? ExpandedItemOf(target) : platform::kNoTreeItem;
+  for (const platform::FindData& entry : entries) {
+    const std::u16string from = JoinPath(source, entry.name);
+    const std::u16string to = JoinPath(target, entry.name);
+    const bool isNew = shown != platform::kNoTreeItem && !PathExists(to);
+    if (entry.attributes & platform::kAttrDirectory) {
+      if (!CopyFolderTree(from, to)) return false;
+    } else if (CopyFileReplacing(from, to) != platform::kSuccess) {
+      Report(kStrCopyFileFailed, from);
+      return false;
+    }
+    if (isNew) frame_.Tree().PopulateFolder(to, shown, true);
+  }
+  return true;
+}
+
+void PasteCommands::PasteSelection() {
+  SelectionSet& selection = frame_.Selection();
+  ExplorerTree& tree = frame_.Tree();
+  const ClipboardMode mode = selection.Mode();
+  Destination destination;
+  if (mode == ClipboardMode::None || !DestinationFolder(tree, &destination)) return;
+  if (frame_.SelectionOps().IsWithinSelection(destination.path, kStrPasteWithinItself)) return;
+
+  SetWaitCursor(true);
+  const bool cut = mode == ClipboardMode::Cut;
+  bool yesToAll = false;
+  bool noToAll = false;
+  for (std::size_t index = selection.Count(); index-- > 0;) {
+    const PasteName name = ResolvePasteName(index, false, destination.path, yesToAll, noToAll);
+    if (name.result == CollisionResult::SameFolder) {
+      SetWaitCursor(false);
+      platform::MessageBox(frame_.Handle(), LoadString(kStrSourceEqualsDestination),
+                           LoadString(kStrErrorCaption), platform::MB_OK | platform::MB_ICONSTOP);
+      break;
+    }
+    if (name.result == CollisionResult::Skip) continue;
+
+    const SelectionEntry entry = selection.At(index);
+    const std::u16string target = JoinPath(destination.path, name.name);
+    const bool isFolder = entry.kind == ItemKind::Folder;
+    const bool copied = isFolder ? CopyFolderTree(entry.path, target)
+                                 : CopyFileReplacing(entry.path, target) == platform::kSuccess;
+    if (!copied) {
+      Report(isFolder ? (cut ? kStrMoveFolderFailed : kStrCopyFolderFailed)
+                      : (cut ? kStrMoveFileFailed : kStrCopyFileFailed),
+             entry.path);
+      break;
+    }
+    // The copy is complete and shown before the source goes, so a source that cannot be
+    // deleted leaves both visible, as the message says.
+    const bool overwritten = name.result == CollisionResult::Overwrite;
+    ShowNewItem(destination.item, target, !overwritten);
+    if (overwritten && PathEquals(tree.GetItemPath(tree.Control()->Selection()), target))
+      frame_.Information().StartInfoTimer();
+
+    if (cut) {
+      const bool removed = isFolder ? DeleteCommands::DeleteFolderTree(entry.path, frame_.Handle())
+                                    : platform::Files().DeleteFile(entry.path) == platform::kSuccess;
+      if (!removed) {
+        Report(kStrMovedButNotDeleted, entry.path);
+        break;
+      }
+      platform::TreeView* view = tree.Control();
+      if (entry.item != platform::kNoTreeItem && view->Exists(entry.item)) view->DeleteItem(entry.item);
+      selection.RemoveAt(index);
+    }
+  }
+
+  frame_.ShowSelectionSummary();
+  SetWaitCursor(false);
+  if (selection.Empty()) selection.SetMode(ClipboardMode::None);
+  frame_.UpdateMenuState();
+}
+
+void PasteCommands::PasteShortcuts() {
+  SelectionSet& selection = frame_.Selection();
+  Destination destination;
+  if (selection.Mode() != ClipboardMode::Copy || !DestinationFolder(frame_.Tree(), &destination))
+    return;
+
+  SetWaitCursor(true);
+  bool yesToAll = false;
+  bool noToAll = false;
+  for (std::size_t index = selection.Count(); index-- > 0;) {
+    const PasteName name = ResolvePasteName(index, true, destination.path, yesToAll, noToAll);
+    if (name.result == CollisionResult::Skip || name.result == CollisionResult::SameFolder) continue;
+    const std::u16string& entryPath = selection.At(index).path;
+    const std::u16string path = JoinPath(destination.path, name.name + std::u16string(kShortcutEnding));
+    const std::u16string target = u"\"" + entryPath + u"\"";
+    const bool overwrite = name.result == CollisionResult::Overwrite;
+    bool written;
+    if (overwrite) {
+      // Written beside the old shortcut first, so a failure keeps the old one.
+      const std::u16string temporary = TemporaryNameIn(destination.path);
+      written = platform::CreateShortcut(temporary, target) &&
+                ReplaceWithFile(temporary, path) == platform::kSuccess;
+    } else {
+      written = platform::CreateShortcut(path, target);
+    }
+    if (!written) {
+      Report(kStrCreateShortcutFailed, entryPath);
+      break;
+    }
+    ShowNewItem(destination.item, path, !overwrite);
+  }
+  SetWaitCursor(false);
+}
+
+}  // namespace ferrolind

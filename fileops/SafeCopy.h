@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/ErrorCode.h"
+
+namespace ferrolind {
+
+// Copies that never leave half a file: the data goes to a temporary name in the target's
+// folder first, and only a complete copy takes the target's place. An existing target
+// survives every failure unchanged, and no temporary file is left behind.
+
+// A name in `folder` that nothing has yet, for a temporary file ("~fl" + number + ".tmp").
+std::u16string TemporaryNameIn(std::u16string_view folder);
+
+// Copies the file `from` to `to`, replacing a file that is there. Read-only and in-ROM
+// targets are refused (kErrorAccessDenied), as is a folder of that name.
+platform::ErrorCode CopyFileReplacing(std::u16string_view from, std::u16string_view to);
+
+// Moves the complete file `temporary` to `target`, replacing a file that is there: the
+// old target is set aside, the new one moved in, and only then the old one deleted; a
+// failure puts the old target back. `temporary` is gone afterwards either way.
+platform::ErrorCode ReplaceWithFile(std::u16string_view temporary, std::u16string_view target);
+
+}  // namespace ferrolind
