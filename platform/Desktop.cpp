@@ -43,6 +43,11 @@ Desktop::~Desktop() {
     undelivered.swap(posted_);
   }
   queueChanged_.notify_all();
+  {
+    // Released senders still touch the queue on their way out: wait until they left.
+    std::unique_lock lock(queueMutex_);
+    queueChanged_.wait(lock, [this] { return waitingSenders_ == 0; });
+  }
   for (const Message& message : undelivered) DisposeUndelivered(message);
   // Destroy what is left, top to bottom, so owned windows are deleted.
   while (!topLevels_.empty()) DestroyWindow(topLevels_.back());
