@@ -27,17 +27,17 @@ void AppendFixed(std::u16string& out, double value, int decimals) {
 
 // Appends one argument for the specifier at format[i] ('%' already consumed); returns the
 // length of the specifier, or nothing when it is unknown or the argument does not fit.
-std::optional<std::size_t> AppendArg(std::u16string& out, std::u16string_view spec,
+std::optional<std::size_t> AppendArg(std::u16string& out, std::u16string_view specifier,
                                      const FormatArg& arg) {
   const auto& value = arg.Value();
-  if (spec.starts_with(u"s")) {
+  if (specifier.starts_with(u"s")) {
     if (const auto* text = std::get_if<std::u16string_view>(&value)) {
       out.append(*text);
       return 1;
     }
     return std::nullopt;
   }
-  if (spec.starts_with(u"d")) {
+  if (specifier.starts_with(u"d")) {
     if (const auto* count = std::get_if<std::int64_t>(&value)) {
       AppendInteger(out, *count);
       return 1;
@@ -46,7 +46,7 @@ std::optional<std::size_t> AppendArg(std::u16string& out, std::u16string_view sp
   }
   for (int decimals : {1, 2}) {
     const std::u16string_view form = decimals == 1 ? u".1f" : u".2f";
-    if (!spec.starts_with(form)) continue;
+    if (!specifier.starts_with(form)) continue;
     if (const auto* real = std::get_if<double>(&value)) {
       AppendFixed(out, *real, decimals);
     } else if (const auto* count = std::get_if<std::int64_t>(&value)) {
@@ -70,14 +70,14 @@ std::u16string FormatText(std::u16string_view format, std::initializer_list<Form
       out += format[i];
       continue;
     }
-    const std::u16string_view spec = format.substr(i + 1);
-    if (spec.starts_with(u"%")) {
+    const std::u16string_view specifier = format.substr(i + 1);
+    if (specifier.starts_with(u"%")) {
       out += u'%';
       ++i;
       continue;
     }
     if (next == args.end()) return std::u16string(format);
-    const auto length = AppendArg(out, spec, *next++);
+    const auto length = AppendArg(out, specifier, *next++);
     if (!length) return std::u16string(format);
     i += *length;
   }
