@@ -50,10 +50,10 @@ std::map<std::uint32_t, platform::DialogTemplate> Dialogs() {
       0,
       {
           {kCtlDeleteWarning, std::u16string(platform::kClassStatic),
-           u"Všechny soubory a složky v seznamu dole budou vymazány.", {4, 2, 172, 30}, 0},
+           u"Všechny soubory a složky v seznamu dole budou vymazány.", {4, 2, 172, 44}, 0},
           {kCtlDeleteCheckHint, std::u16string(platform::kClassStatic),
-           u"Popořádně si to zkontrolujte než potvrdíte smazání!", {4, 32, 172, 60}, 0},
-          {kCtlDeleteList, std::u16string(platform::kClassListView), u"", {0, 64, 176, 180},
+           u"Popořádně si to zkontrolujte než potvrdíte smazání!", {4, 46, 172, 74}, 0},
+          {kCtlDeleteList, std::u16string(platform::kClassListView), u"", {0, 78, 176, 180},
            platform::WS_TABSTOP | platform::LVS_REPORT | platform::LVS_SINGLESEL |
                platform::LVS_SHOWSELALWAYS},
       },

@@ -51,10 +51,10 @@ std::map<std::uint32_t, platform::DialogTemplate> Dialogs() {
       {
           {kCtlDeleteWarning, std::u16string(platform::kClassStatic),
            u"Tutti i file e le cartelle dell'elenco qui sotto saranno eliminati.",
-           {4, 2, 172, 30}, 0},
+           {4, 2, 172, 44}, 0},
           {kCtlDeleteCheckHint, std::u16string(platform::kClassStatic),
-           u"Controllate con cura prima di confermare l'eliminazione!", {4, 32, 172, 60}, 0},
-          {kCtlDeleteList, std::u16string(platform::kClassListView), u"", {0, 64, 176, 180},
+           u"Controllate con cura prima di confermare l'eliminazione!", {4, 46, 172, 74}, 0},
+          {kCtlDeleteList, std::u16string(platform::kClassListView), u"", {0, 78, 176, 180},
            platform::WS_TABSTOP | platform::LVS_REPORT | platform::LVS_SINGLESEL |
                platform::LVS_SHOWSELALWAYS},
       },
