@@ -136,6 +136,25 @@ TEST_F(MainFrameTest, SelectItemTextFollowsTheFocusedItemsMark) {
   EXPECT_EQ(frame->EditPopup()->ItemText(kCmdToggleSelection), LoadString(kStrMenuSelectItem));
 }
 
+TEST_F(MainFrameTest, ANonEmptySelectionEnablesItsCommands) {
+  Create();
+  platform::Menu& file = *frame->FilePopup();
+  platform::Menu& edit = *frame->EditPopup();
+  frame->Selection().Append({u"\\a.txt", platform::kNoTreeItem, ItemKind::File, 1});
+  frame->UpdateMenuState();
+  for (std::uint32_t id : {kCmdDeleteSelection, kCmdZipSelection, kCmdZipAndMail})
+    EXPECT_TRUE(file.IsItemEnabled(id)) << id;
+  for (std::uint32_t id : {kCmdCutSelection, kCmdCopySelection, kCmdClearSelection})
+    EXPECT_TRUE(edit.IsItemEnabled(id)) << id;
+  // The clipboard mode alone decides the two pastes.
+  EXPECT_FALSE(edit.IsItemEnabled(kCmdPasteSelection));
+  EXPECT_FALSE(edit.IsItemEnabled(kCmdPasteShortcuts));
+  // With a selection, 1 and 2 are the main window's keys.
+  input.Press(platform::VK_0 + 1);
+  input.Run();
+  EXPECT_EQ(frame->Selection().Mode(), ClipboardMode::Cut);
+}
+
 TEST_F(MainFrameTest, CutAndCopyDecideWhichPasteIsOffered) {
   Create();
   platform::Menu& edit = *frame->EditPopup();
