@@ -61,4 +61,15 @@ CloseSequence::Progress CloseSequence::Step(Clock::time_point now, Clock::time_p
   return Progress::Waiting;
 }
 
+CloseSequence::Progress CloseSequence::StepWhenIdle(std::optional<std::chrono::milliseconds> timeout,
+                                                    Clock::time_point now,
+                                                    std::optional<Clock::time_point>* limit) {
+  const bool idle = (!timeout || timeout->count() > 0) && desktop_.IsIdle();
+  if (!started_ || !idle) return Progress::Waiting;
+  Clock::time_point until;
+  const Progress progress = Step(now, &until);
+  if (progress == Progress::Waiting && (!*limit || until < **limit)) *limit = until;
+  return progress;
+}
+
 }  // namespace frontends

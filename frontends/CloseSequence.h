@@ -31,6 +31,12 @@ class CloseSequence {
     GaveUp,      // the grace period passed and the program still runs
   };
   Progress Step(Clock::time_point now, Clock::time_point* until);
+  // For a frontend's wait, which the loop calls whenever it has nothing to do: when
+  // closing has started and the program is idle (a wait with no time left is not an
+  // idle moment), runs Step and narrows `limit` to the next step's time. Waiting when
+  // there was nothing to do.
+  Progress StepWhenIdle(std::optional<std::chrono::milliseconds> timeout, Clock::time_point now,
+                        std::optional<Clock::time_point>* limit);
 
  private:
   platform::Desktop& desktop_;

@@ -145,14 +145,11 @@ void SdlFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout)
   if (timeout) limit = now + *timeout;
 
   // Closing runs one step at each idle moment, as the key script's quit does.
-  const bool idle = (!timeout || timeout->count() > 0) && desktop_.IsIdle();
-  if (close_.Started() && !forcedExitCode_ && idle) {
-    Clock::time_point until;
-    switch (close_.Step(now, &until)) {
+  if (!forcedExitCode_) {
+    switch (close_.StepWhenIdle(timeout, now, &limit)) {
       case CloseSequence::Progress::InputGiven:
         return;
       case CloseSequence::Progress::Waiting:
-        if (!limit || until < *limit) limit = until;
         break;
       case CloseSequence::Progress::GaveUp:
         std::cerr << "the program did not end within "
