@@ -316,8 +316,18 @@ TEST(TtyFrontendCreate, RefusesWhatIsNotATerminalAndLeavesNoTrace) {
 
 // A process that dies of a signal while the frontend holds the terminal gives the
 // terminal back first; the signal still ends it.
+// A sanitizer owns the fault signals: on a fault it reports and aborts from inside its
+// own handler, where giving the terminal back cannot be done safely. So the real fault is
+// tried only in builds without one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(TtyFrontendSignals, FatalSignalsRestoreTheTerminalAndStillEndTheProcess) {
   for (const int signal : {SIGTERM, SIGINT, SIGABRT, SIGSEGV}) {
+    if (signal == SIGSEGV && kSanitized) continue;
     SCOPED_TRACE(strsignal(signal));
     PseudoTerminal terminal(80, 24);
     ASSERT_TRUE(terminal.Ready());
