@@ -79,7 +79,10 @@ bool ExplorerTree::IsFocusedMarked() const {
 
 bool ExplorerTree::HasEntries(std::u16string_view folderPath) {
   std::vector<platform::FindData> entries;
-  return platform::Files().Find(JoinPath(folderPath, u"*.*"), &entries) == platform::kSuccess &&
+  // One entry answers the question: a large folder is not listed just to show a button.
+  platform::FindOptions first;
+  first.limit = 1;
+  return platform::Files().Find(JoinPath(folderPath, u"*.*"), &entries, first) == platform::kSuccess &&
          !entries.empty();
 }
 

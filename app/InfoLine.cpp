@@ -125,7 +125,9 @@ void InfoLine::FolderCountWorker(InfoWorkerBlock* block, std::u16string path,
   std::int32_t folders = 0;
   std::int32_t files = 0;
   std::vector<platform::FindData> entries;
-  if (!path.empty() && platform::Files().Find(path + u"\\*.*", &entries) == platform::kSuccess) {
+  platform::FindOptions counts;
+  counts.sizesOnly = true;  // only the folder bit matters here
+  if (!path.empty() && platform::Files().Find(path + u"\\*.*", &entries, counts) == platform::kSuccess) {
     for (const platform::FindData& entry : entries) {
       if (block->abort) break;
       ++((entry.attributes & platform::kAttrDirectory) ? folders : files);

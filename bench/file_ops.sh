@@ -59,7 +59,7 @@ rm -rf "$root/Dst/Src" "$root/Src" "$work/cp"
 "$build/bench/bench_list" prepare "$root" 100000 >/dev/null   # makes root/Many
 # Top level: Dst, Many. Select Many: the selection measures it.
 printf 'key down\nkey star\nscreen\nquit\n' > "$work/select.txt"
-"$program" --device "$device" --ui script --script "$work/select.txt" | grep -q "Stav: 0 | 100000 |" \
+"$program" --device "$device" --ui script --script "$work/select.txt" | grep -q "Stav: 1 | 100000 |" \
   || { echo "the selection did not count 100,000 files" >&2; exit 1; }
 select_times="" du_times=""
 for ((i = 0; i < runs; ++i)); do

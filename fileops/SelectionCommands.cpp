@@ -40,10 +40,12 @@ FolderMeasure SelectionCommands::MeasureFolder(std::u16string_view path) {
   FolderMeasure measure;
   std::vector<std::u16string> folders{std::u16string(path)};
   std::vector<platform::FindData> entries;
+  platform::FindOptions sizes;
+  sizes.sizesOnly = true;
   while (!folders.empty()) {
     const std::u16string folder = std::move(folders.back());
     folders.pop_back();
-    if (platform::Files().Find(JoinPath(folder, u"*.*"), &entries) != platform::kSuccess) continue;
+    if (platform::Files().Find(JoinPath(folder, u"*.*"), &entries, sizes) != platform::kSuccess) continue;
     // Reversed onto the stack so that folders are walked in listing order.
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       if (it->attributes & platform::kAttrDirectory) {

@@ -370,7 +370,8 @@ ErrorCode FileSystem::Stat(std::u16string_view path, FindData* entry) const {
   return Describe(resolved, entry);
 }
 
-ErrorCode FileSystem::Find(std::u16string_view pattern, std::vector<FindData>* entries) const {
+ErrorCode FileSystem::Find(std::u16string_view pattern, std::vector<FindData>* entries,
+                           const FindOptions& options) const {
   entries->clear();
   if (ErrorCode error = AskFault(FaultPoint::List, pattern, 0)) return error;
   std::vector<std::u16string_view> parts;
@@ -387,11 +388,11 @@ ErrorCode FileSystem::Find(std::u16string_view pattern, std::vector<FindData>* e
   }
   const std::u16string_view folder =
       pattern.substr(0, static_cast<std::size_t>(leaf.data() - pattern.data()));
-  return List(folder, leaf, entries);
+  return List(folder, leaf, options, entries);
 }
 
 ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view pattern,
-                           std::vector<FindData>* entries) const {
+                           const FindOptions& options, std::vector<FindData>* entries) const {
   Resolved dir;
   if (ErrorCode error = Resolve(folder, &dir)) return error;
   if (!dir.exists || !S_ISDIR(dir.st.st_mode)) return kErrorPathNotFound;
@@ -412,7 +413,8 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
   DirectoryReader reader(fd.Get());
   const char* name;
   unsigned char type;
-  while (reader.Next(&name, &type)) {
+  const auto full = [&] { return options.limit != 0 && found.size() >= options.limit; };
+  while (!full() && reader.Next(&name, &type)) {
     if (DirectoryReader::IsDotName(name)) continue;
     if (type != DT_REG && type != DT_DIR && type != DT_UNKNOWN) continue;
     std::u16string wide = FromUtf8(name);
@@ -425,6 +427,13 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
     if (statx(fd.Get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0)
       continue;
     if (!S_ISREG(sx.stx_mode) && !S_ISDIR(sx.stx_mode)) continue;
+    if (options.sizesOnly) {
+      FindData& data = found.emplace_back();
+      data.name = std::move(wide);
+      data.attributes = S_ISDIR(sx.stx_mode) ? kAttrDirectory : kAttrNormal;
+      data.size = S_ISDIR(sx.stx_mode) ? 0 : sx.stx_size;
+      continue;
+    }
     StoredAttributes stored;
     if (hostHasAttributes &&
         HostAttributes::Read(fd.Get(), name, hostDir, &stored) == ENOTSUP) {
@@ -440,6 +449,7 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
   if (reader.Error() != 0) return FromErrno(reader.Error());
 
   for (const auto& [key, card] : cards) {
+    if (full()) break;
     if (!wildcard.Matches(card.name)) continue;
     struct statx sx;
     if (statx(AT_FDCWD, card.host.c_str(), 0, kStatxMask, &sx) != 0) continue;
@@ -450,6 +460,10 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
     keys.push_back(key);
   }
   if (found.empty()) return kErrorFileNotFound;
+  if (options.sizesOnly) {
+    *entries = std::move(found);
+    return kSuccess;
+  }
 
   std::vector<std::uint32_t> order(found.size());
   std::iota(order.begin(), order.end(), 0u);

@@ -29,6 +29,16 @@ struct FindData {
   FileTime lastWriteTime = 0;
 };
 
+// How much of a listing the caller needs; the defaults give everything in name order.
+struct FindOptions {
+  // At most this many entries (0: all), the first the folder yields rather than the
+  // first by name: enough to learn whether a folder has entries.
+  std::size_t limit = 0;
+  // Only the folder bit and the size of each entry, in the order the folder yields
+  // them: what totals need, without the stored attributes, the times or the sort.
+  bool sizesOnly = false;
+};
+
 enum class Access : std::uint32_t { Read = 1, Write = 2, ReadWrite = 3 };
 enum class Disposition { CreateNew, CreateAlways, OpenExisting, OpenAlways, TruncateExisting };
 
@@ -95,7 +105,11 @@ class FileSystem {
   // Lists `pattern` ("\Folder\*.*", "\Folder\*a?b*", or one exact path): matching
   // entries of the folder in name order, case-insensitive, never "." or "..".
   // kErrorFileNotFound when nothing matches, kErrorPathNotFound when the folder is missing.
-  ErrorCode Find(std::u16string_view pattern, std::vector<FindData>* entries) const;
+  ErrorCode Find(std::u16string_view pattern, std::vector<FindData>* entries) const {
+    return Find(pattern, entries, FindOptions{});
+  }
+  ErrorCode Find(std::u16string_view pattern, std::vector<FindData>* entries,
+                 const FindOptions& options) const;
   // One exact path (no wildcard) as one entry.
   ErrorCode Stat(std::u16string_view path, FindData* entry) const;
 
@@ -155,7 +169,7 @@ class FileSystem {
   ErrorCode AskFault(FaultPoint point, std::u16string_view path, std::uint64_t offset) const;
   ErrorCode Resolve(std::u16string_view path, Resolved* out) const;
   ErrorCode Describe(const Resolved& entry, FindData* data) const;
-  ErrorCode List(std::u16string_view folder, std::u16string_view pattern,
+  ErrorCode List(std::u16string_view folder, std::u16string_view pattern, const FindOptions& options,
                  std::vector<FindData>* entries) const;
   ErrorCode CopyContents(int from, int to, std::u16string_view toPath) const;
   ErrorCode MoveAcross(int fromDir, const std::string& fromName, const std::string& fromHostDir,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/HostAttributes.h"
 #include "tests/platform/FileSystemFixture.h"
 
@@ -176,6 +178,31 @@ TEST_F(FileSystemTest, ListsInCaseInsensitiveOrderWithTiesByExactText) {
   const NameList expected{u"A.txt", u"a.TXT", u"b.txt", u"cibule", u"Sub", u"Zebra", u"ábc", u"Čaj"};
   EXPECT_EQ(Names(u"\\Folder\\*.*"), expected);
   EXPECT_EQ(Names(u"\\Folder\\*"), expected);
+}
+
+TEST_F(FileSystemTest, ListingCanStopEarlyOrGiveOnlySizes) {
+  Put("Folder/b.txt", "12345");
+  Put("Folder/a.txt", "1");
+  fs::create_directory(root_ / "Folder/Sub");
+  ASSERT_EQ(fs_.SetAttributes(u"\\Folder\\a.txt", kAttrHidden), kSuccess);
+
+  std::vector<FindData> entries;
+  FindOptions first;
+  first.limit = 1;
+  ASSERT_EQ(fs_.Find(u"\\Folder\\*.*", &entries, first), kSuccess);
+  EXPECT_EQ(entries.size(), 1u);
+  EXPECT_EQ(fs_.Find(u"\\Folder\\*.zip", &entries, first), kErrorFileNotFound);
+
+  FindOptions sizes;
+  sizes.sizesOnly = true;
+  ASSERT_EQ(fs_.Find(u"\\Folder\\*.*", &entries, sizes), kSuccess);
+  ASSERT_EQ(entries.size(), 3u);
+  std::map<std::u16string, FindData> byName;
+  for (const FindData& entry : entries) byName[entry.name] = entry;
+  EXPECT_EQ(byName[u"b.txt"].size, 5u);
+  EXPECT_EQ(byName[u"Sub"].attributes & kAttrDirectory, kAttrDirectory);
+  // The stored bits are not read for totals.
+  EXPECT_EQ(byName[u"a.txt"].attributes & kAttrHidden, 0u);
 }
 
 struct PatternCase {
