@@ -57,7 +57,9 @@ TEST_F(HandOffTest, OnlyAReadOfExactlyTheAnnouncedCountIsTaken) {
     WriteFile(c.content);
     EXPECT_EQ(ReadHandOff(c.announced), c.result);
     EXPECT_EQ(std::filesystem::exists(HostFile()), c.fileStays);
-    if (c.fileStays) EXPECT_EQ(ReadFile(), c.content);
+    if (c.fileStays) {
+      EXPECT_EQ(ReadFile(), c.content);
+    }
   }
 }
 
