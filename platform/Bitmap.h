@@ -17,8 +17,10 @@ class Bitmap {
  public:
   Bitmap(int width, int height);  // filled with opaque black
 
-  // The platform image decoder: BMP, PNG, JPEG and GIF. Null with `error` set on failure
-  // (never a crash, whatever the bytes).
+  // The platform image decoder: BMP, PNG, JPEG and GIF (the first picture). Null with
+  // `error` set on failure (never a crash, whatever the bytes). Pictures larger than
+  // 4096 x 4096 are refused. Palette pictures come out as 32-bit pixels; their
+  // transparent colour, if any, has alpha 0.
   static std::shared_ptr<Bitmap> Decode(std::span<const std::uint8_t> bytes, std::string* error);
   static std::shared_ptr<Bitmap> Load(const std::filesystem::path& file, std::string* error);
 
