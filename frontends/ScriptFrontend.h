@@ -34,7 +34,8 @@ class ScriptFrontend : public platform::InputSource {
   static constexpr int kExitScriptError = 4;   // syntax error or a command that failed
 
   // `screenOut` receives `screen` output, `errors` the messages. Both must outlive the
-  // frontend, as must the desktop.
+  // frontend, as must the desktop. Before the frontend goes, stop the threads that post
+  // to the desktop and unset the desktop's input source.
   ScriptFrontend(platform::Desktop& desktop, std::istream& script, std::ostream& screenOut,
                  std::ostream& errors);
 

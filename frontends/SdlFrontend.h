@@ -44,8 +44,8 @@ class SdlFrontend : public platform::InputSource {
   static constexpr std::chrono::milliseconds kWaitCursorRedraw{250};
 
   // Opens the window; null with `error` set when there is no display or SDL fails.
-  // The desktop must outlive the frontend; unset the desktop's input source before
-  // the frontend goes.
+  // The desktop must outlive the frontend. Before the frontend goes, stop the threads
+  // that post to the desktop and unset the desktop's input source.
   static std::unique_ptr<SdlFrontend> Create(platform::Desktop& desktop, const Options& options,
                                              std::string* error);
   ~SdlFrontend() override;

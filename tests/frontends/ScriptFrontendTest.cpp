@@ -23,12 +23,15 @@ class ScriptRun : public testing::Test {
   void SetUp() override { ASSERT_TRUE(window.Open()); }
 
   // Runs the script to its end as the program's main would; returns the exit status.
-  int Run(const std::string& script, const CardRequest::Handler& cards = nullptr) {
+  // `afterLoop` runs before the frontend goes, as a program stops its workers then.
+  int Run(const std::string& script, const CardRequest::Handler& cards = nullptr,
+          const std::function<void()>& afterLoop = nullptr) {
     std::istringstream in(script);
     ScriptFrontend frontend(desktop, in, out, err);
     if (cards) frontend.SetCardHandler(cards);
     desktop.SetInputSource(&frontend);
     const int code = desktop.RunMessageLoop();
+    if (afterLoop) afterLoop();
     desktop.SetInputSource(nullptr);
     forced = frontend.ForcedExitCode();
     return forced.value_or(code);
@@ -101,8 +104,7 @@ TEST_F(ScriptRun, WaitForIsWokenByAnotherThreadsPost) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     desktop.PostMessage(window.Handle(), platform::WM_USER);
   });
-  const int code = Run("wait-for \"status: posted\"\nscreen\n");
-  worker.join();
+  const int code = Run("wait-for \"status: posted\"\nscreen\n", nullptr, [&] { worker.join(); });
   EXPECT_EQ(code, 7) << err.str();
   EXPECT_NE(out.str().find("status: posted"), std::string::npos);
 }

@@ -58,9 +58,12 @@ class SdlRun : public testing::Test {
     });
   }
 
-  int Run() {
+  // `afterLoop` runs while the frontend is still the input source, as a program stops
+  // its workers then.
+  int Run(const std::function<void()>& afterLoop = nullptr) {
     desktop.SetInputSource(frontend.get());
     const int code = desktop.RunMessageLoop();
+    if (afterLoop) afterLoop();
     desktop.SetInputSource(nullptr);
     return frontend->ForcedExitCode().value_or(code);
   }
@@ -156,8 +159,7 @@ TEST_F(SdlRun, APostFromAnotherThreadWakesTheWindow) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     desktop.PostMessage(waker.Handle(), platform::WM_USER);
   });
-  EXPECT_EQ(Run(), 7);
-  worker.join();
+  EXPECT_EQ(Run([&] { worker.join(); }), 7);
   EXPECT_EQ(waker.status, u"posted");
 }
 
