@@ -8,6 +8,7 @@
 #include "platform/Device.h"
 #include "platform/FileSystem.h"
 #include "platform/Messages.h"
+#include "platform/Utf.h"
 #include "platform/WindowDirectory.h"
 #include "resources/CommandIds.h"
 
@@ -20,12 +21,7 @@ int HandOffToRunningInstance(const std::filesystem::path& deviceDir,
   if (commandLine.empty()) return kExitSecondStart;
 
   // Exactly two bytes a character, little-endian, no terminator and no byte-order mark.
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(commandLine.size() * 2);
-  for (char16_t c : commandLine) {
-    bytes.push_back(static_cast<std::uint8_t>(c));
-    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
-  }
+  const std::vector<std::uint8_t> bytes = platform::ToUtf16LeBytes(commandLine, false);
   std::uint32_t written = 0;
   platform::FileHandle file;
   if (platform::Files().Open(kHandOffFile, platform::Access::Write,
@@ -63,10 +59,7 @@ std::optional<std::u16string> ReadHandOff(std::uint32_t announcedBytes) {
   }
   file.Close();
   if (total == 0 || total != announcedBytes) return std::nullopt;
-  std::u16string text;
-  text.reserve(total / 2);
-  for (std::uint32_t i = 0; i + 1 < total; i += 2)
-    text += static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+  std::u16string text = platform::FromUtf16LeBytes(bytes, false);
   platform::Files().DeleteFile(kHandOffFile);
   return text;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Device.h"
+#include "platform/Utf.h"
 
 namespace ferrolind {
 
@@ -64,17 +65,11 @@ std::u16string RegistryKey::QueryString(std::u16string_view name,
   std::uint32_t size = 0;
   if (IsOpen() &&
       platform::Reg().QueryValue(handle_, name, nullptr, nullptr, &size) == platform::kSuccess) {
-    // One character more than reported, so an unterminated value still ends in NUL.
-    std::vector<std::uint8_t> bytes(size + 2, 0);
+    std::vector<std::uint8_t> bytes(size);
     if (platform::Reg().QueryValue(handle_, name, nullptr, bytes.data(), &size) ==
         platform::kSuccess) {
-      std::u16string text;
-      for (std::uint32_t i = 0; i + 1 < size; i += 2) {
-        const auto c = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
-        if (c == 0) break;
-        text += c;
-      }
-      return text;
+      // The text ends at its first NUL, or with the data when it has none.
+      return platform::FromUtf16LeBytes(std::span(bytes.data(), size), true);
     }
   }
   if (!defaultText) return {};
@@ -84,14 +79,7 @@ std::u16string RegistryKey::QueryString(std::u16string_view name,
 
 bool RegistryKey::SetString(std::u16string_view name, std::u16string_view text) {
   if (Absent(name) || Absent(text) || !IsOpen()) return false;
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve((text.size() + 1) * 2);
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<std::uint8_t>(c));
-    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
-  }
-  bytes.push_back(0);
-  bytes.push_back(0);
+  const std::vector<std::uint8_t> bytes = platform::ToUtf16LeBytes(text, true);
   return platform::Reg().SetValue(handle_, name, platform::ValueType::String, bytes.data(),
                                   static_cast<std::uint32_t>(bytes.size())) ==
          platform::kSuccess;

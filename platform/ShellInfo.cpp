@@ -13,6 +13,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/GenericIcons.h"
 #include "platform/PlatformLanguage.h"
+#include "platform/Utf.h"
 
 namespace platform {
 
@@ -66,13 +67,8 @@ std::u16string ReadDefaultText(Registry& registry, std::u16string_view keyPath) 
   std::uint32_t size = 0;
   if (registry.QueryValue(key, u"", &type, nullptr, &size) == kSuccess && type == ValueType::String) {
     std::vector<std::uint8_t> bytes(size);
-    if (registry.QueryValue(key, u"", &type, bytes.data(), &size) == kSuccess) {
-      for (std::uint32_t i = 0; i + 1 < size; i += 2) {
-        const auto c = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
-        if (c == 0) break;
-        text += c;
-      }
-    }
+    if (registry.QueryValue(key, u"", &type, bytes.data(), &size) == kSuccess)
+      text = FromUtf16LeBytes(std::span(bytes.data(), size), true);
   }
   registry.CloseKey(key);
   return text;

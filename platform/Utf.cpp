@@ -100,4 +100,26 @@ std::u16string FromUtf8(std::string_view text) {
   return out;
 }
 
+std::vector<std::uint8_t> ToUtf16LeBytes(std::u16string_view text, bool terminator) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve((text.size() + (terminator ? 1 : 0)) * 2);
+  for (const char16_t c : text) {
+    bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  if (terminator) bytes.insert(bytes.end(), {0, 0});
+  return bytes;
+}
+
+std::u16string FromUtf16LeBytes(std::span<const std::uint8_t> bytes, bool stopAtNul) {
+  std::u16string text;
+  text.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto c = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+    if (c == 0 && stopAtNul) break;
+    text += c;
+  }
+  return text;
+}
+
 }  // namespace platform

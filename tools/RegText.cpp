@@ -60,15 +60,7 @@ std::string Quote(std::u16string_view text) {
 }
 
 std::vector<std::uint8_t> StringData(std::u16string_view text) {
-  std::vector<std::uint8_t> data;
-  data.reserve((text.size() + 1) * 2);
-  for (const char16_t c : text) {
-    data.push_back(static_cast<std::uint8_t>(c & 0xFF));
-    data.push_back(static_cast<std::uint8_t>(c >> 8));
-  }
-  data.push_back(0);
-  data.push_back(0);
-  return data;
+  return platform::ToUtf16LeBytes(text, true);
 }
 
 // The text of a string value that can be written in quotes and read back to the same

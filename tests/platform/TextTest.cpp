@@ -58,5 +58,14 @@ TEST(Utf, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(ToUtf8(lone), "a\xef\xbf\xbd" "b");
 }
 
+TEST(Utf, Utf16LittleEndianBytesAsStoredInFilesAndValues) {
+  EXPECT_EQ(ToUtf16LeBytes(u"aČ", false), (std::vector<std::uint8_t>{0x61, 0, 0x0C, 0x01}));
+  EXPECT_EQ(ToUtf16LeBytes(u"a", true), (std::vector<std::uint8_t>{0x61, 0, 0, 0}));
+  const std::vector<std::uint8_t> stored{0x61, 0, 0, 0, 0x62, 0, 0x63};  // "a", NUL, "b", half
+  EXPECT_EQ(FromUtf16LeBytes(stored, true), u"a");
+  EXPECT_EQ(FromUtf16LeBytes(stored, false), std::u16string(u"a\0b", 3));
+  EXPECT_EQ(FromUtf16LeBytes(ToUtf16LeBytes(u"přehled\U0001F600", false), false), u"přehled\U0001F600");
+}
+
 }  // namespace
 }  // namespace platform
