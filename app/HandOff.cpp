@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Device.h"
-#include "platform/FileSystem.h"
-#include "platform/Messages.h"
-#include "platform/Utf.h"
-#include "platform/WindowDirectory.h"
+#include "platform/storage/Device.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/base/Messages.h"
+#include "platform/base/Utf.h"
+#include "platform/windowing/WindowDirectory.h"
 #include "resources/CommandIds.h"
 
 namespace ferrolind {

@@ -1,16 +1,14 @@
 #include "app/MainFrame.h"
 
 #include "app/HandOff.h"
-#include "fileops/DeleteCommands.h"
-#include "fileops/NameCommands.h"
-#include "fileops/PasteCommands.h"
-#include "platform/Desktop.h"
-#include "platform/Keys.h"
-#include "platform/MessageBox.h"
-#include "platform/SoftKeyBar.h"
-#include "platform/Static.h"
-#include "platform/SystemInfo.h"
-#include "platform/TextScreen.h"
+#include "app/MainCommand.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/base/Keys.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/controls/SoftKeyBar.h"
+#include "platform/controls/Static.h"
+#include "platform/base/SystemInfo.h"
+#include "platform/windowing/TextScreen.h"
 #include "resources/BitmapIds.h"
 #include "resources/CommandIds.h"
 #include "resources/DialogIds.h"
@@ -21,8 +19,8 @@
 #include "util/ByteCount.h"
 #include "util/FormatText.h"
 #include "util/PathText.h"
-#include "platform/ShellChangeNotify.h"
-#include "platform/ShellInfo.h"
+#include "platform/shell/ShellChangeNotify.h"
+#include "platform/shell/ShellInfo.h"
 
 namespace ferrolind {
 
@@ -190,40 +188,32 @@ void MainFrame::AttachIcons() {
   });
 }
 
-void MainFrame::UpdateMenuState() {
-  const ItemKind kind = tree_.GetFocusedKind();
-  const bool noItem = kind == ItemKind::None;
-  const bool isFile = kind == ItemKind::File;
-  const bool empty = selection_.Empty();
-  const bool zip = tree_.IsFocusedZip();
+CommandState MainFrame::CurrentState() const {
+  CommandState state;
+  state.focused = tree_.GetFocusedKind();
+  state.focusedZip = tree_.IsFocusedZip();
+  state.focusedMarked = tree_.IsFocusedMarked();
+  state.selectionEmpty = selection_.Empty();
+  state.mode = selection_.Mode();
+  state.sortMode = settings_.sortMode;
+  state.showBold = settings_.showBold;
+  state.hideStatus = settings_.hideStatus;
+  return state;
+}
 
-  if (platform::Menu* file = FilePopup()) {
-    for (std::uint32_t id : {kCmdOpenItem, kCmdOpenWith, kCmdSendItemIrBt, kCmdSendItemByMail})
-      file->EnableItem(id, isFile);
-    file->EnableItem(kCmdDeleteCurrentItem, !noItem);
-    for (std::uint32_t id : {kCmdDeleteSelection, kCmdZipSelection, kCmdZipAndMail})
-      file->EnableItem(id, !empty);
-    file->EnableItem(kCmdUnzipHere, zip);
-    file->EnableItem(kCmdUnzipTo, zip);
-  }
-  if (platform::Menu* edit = EditPopup()) {
-    edit->EnableItem(kCmdAddFavorite, !noItem);
-    for (std::uint32_t id : {kCmdCutSelection, kCmdCopySelection, kCmdClearSelection})
-      edit->EnableItem(id, !empty);
-    edit->EnableItem(kCmdPasteSelection, selection_.Mode() != ClipboardMode::None);
-    edit->EnableItem(kCmdPasteShortcuts, selection_.Mode() == ClipboardMode::Copy);
-    edit->CheckItem(kCmdSortByName, settings_.sortMode == 0);
-    edit->CheckItem(kCmdSortByType, settings_.sortMode == 1);
-    edit->CheckItem(kCmdShowCheckBoxes, !settings_.showBold);
-    edit->CheckItem(kCmdShowBoldSelection, settings_.showBold);
-    edit->CheckItem(kCmdToggleStatusLine, settings_.hideStatus);
-    if (noItem) {
-      edit->EnableItem(kCmdToggleSelection, false);
-    } else {
-      edit->EnableItem(kCmdToggleSelection, true);
-      edit->SetItemText(kCmdToggleSelection,
-                        LoadString(tree_.IsFocusedMarked() ? kStrMenuDeselectItem : kStrMenuSelectItem));
-    }
+void MainFrame::UpdateMenuState() {
+  const CommandState state = CurrentState();
+  platform::Menu* const file = FilePopup();
+  platform::Menu* const edit = EditPopup();
+  for (const MainCommand& command : MainCommands()) {
+    platform::Menu* menu = command.popup == MenuPopup::File   ? file
+                           : command.popup == MenuPopup::Edit ? edit
+                                                              : nullptr;
+    if (!menu) continue;
+    const bool enabled = command.IsEnabled(state);
+    if (command.enabled) menu->EnableItem(command.id, enabled);
+    if (command.checked) menu->CheckItem(command.id, command.checked(state));
+    if (command.label && enabled) menu->SetItemText(command.id, LoadString(command.label(state)));
   }
 }
 
@@ -285,85 +275,19 @@ LResult MainFrame::OnNotify(const platform::NotifyHeader& header) {
 }
 
 bool MainFrame::OnTreeKey(std::uint32_t vk) {
-  platform::Desktop& desktop = platform::Screen();
-  auto post = [&](std::uint32_t command) {
-    desktop.PostMessage(Handle(), platform::WM_COMMAND, command);
-    return true;
-  };
-  switch (vk) {
-    case platform::VK_RETURN:
-      if (tree_.GetFocusedKind() != ItemKind::File) return false;
-      return post(kCmdOpenItem);
-    case platform::VK_0 + 0: return post(kCmdGoToParent);
-    case platform::VK_0 + 1:
-      if (selection_.Empty()) return false;
-      SetClipboardMode(ClipboardMode::Cut);
-      return true;
-    case platform::VK_0 + 2:
-      if (selection_.Empty()) return false;
-      SetClipboardMode(ClipboardMode::Copy);
-      return true;
-    case platform::VK_0 + 3:
-      if (selection_.Mode() == ClipboardMode::None) return false;
-      OnCommand(kCmdPasteSelection, 0);
-      return true;
-    case platform::VK_0 + 4:
-      if (selection_.Mode() != ClipboardMode::Copy) return false;
-      OnCommand(kCmdPasteShortcuts, 0);
-      return true;
-    case platform::VK_0 + 5: return post(kCmdShowProperties);
-    case platform::VK_0 + 6: OnCommand(kCmdRefreshFolder, 0); return true;
-    case platform::VK_0 + 7: OnCommand(kCmdPageUp, 0); return true;
-    case platform::VK_0 + 8: return post(kCmdGoToFavorites);
-    case platform::VK_0 + 9: OnCommand(kCmdPageDown, 0); return true;
-    case platform::VK_TSTAR: OnCommand(kCmdToggleSelection, 0); return true;
-    case platform::VK_TPOUND:
-      if (selection_.Empty()) return false;
-      OnCommand(kCmdClearSelection, 0);
-      return true;
-    default:
-      return false;
-  }
+  const MainCommand* command = FindKeyCommand(vk);
+  // A key whose command cannot run now goes on to the tree.
+  if (!command || !command->IsEnabled(CurrentState())) return false;
+  if (command->keyRoute == KeyRoute::Post)
+    platform::Screen().PostMessage(Handle(), platform::WM_COMMAND, command->id);
+  else if (command->run)
+    command->run(*this, 0);
+  return true;
 }
 
 void MainFrame::OnCommand(std::uint32_t id, LParam lParam) {
-  switch (id) {
-    case kCmdCloseMainWindow: CloseMainWindow(); break;
-    case kCmdShowAbout: ShowAbout(); break;
-    case kCmdCutSelection: SetClipboardMode(ClipboardMode::Cut); break;
-    case kCmdCopySelection: SetClipboardMode(ClipboardMode::Copy); break;
-    case kCmdSortByName: tree_.SortByName(); UpdateMenuState(); break;
-    case kCmdSortByType: tree_.SortByType(); UpdateMenuState(); break;
-    case kCmdRefreshFolder: tree_.RefreshFolder(); break;
-    case kCmdPageUp: tree_.PageUp(); break;
-    case kCmdPageDown: tree_.PageDown(); break;
-    case kCmdGoToParent: tree_.GoToParent(); break;
-    case kCmdShowCheckBoxes: SetMarkStyle(false); break;
-    case kCmdShowBoldSelection: SetMarkStyle(true); break;
-    case kCmdToggleStatusLine: ToggleStatusLine(); break;
-    case kCmdOpenArgument:
-      if (lParam) OpenPath(reinterpret_cast<const char16_t*>(lParam));
-      break;
-    case kCmdReadHandOff:
-      if (auto text = ReadHandOff(static_cast<std::uint32_t>(lParam))) OpenPath(*text);
-      break;
-    case kCmdToggleSelection: selectionCommands_.ToggleSelection(); break;
-    case kCmdClearSelection: selectionCommands_.ClearSelection(); break;
-    // The deletions refresh the menus afterwards, whatever they did.
-    case kCmdDeleteCurrentItem: DeleteCommands(*this).DeleteCurrentItem(); UpdateMenuState(); break;
-    case kCmdDeleteSelection: DeleteCommands(*this).DeleteSelection(); UpdateMenuState(); break;
-    case kCmdNewFile: NameCommands(*this).NewFile(); break;
-    case kCmdNewFolder: NameCommands(*this).NewFolder(); break;
-    case kCmdRenameItem: NameCommands(*this).RenameItem(); break;
-    case kCmdPasteSelection: PasteCommands(*this).PasteSelection(); break;
-    case kCmdPasteShortcuts:
-      if (selection_.Mode() == ClipboardMode::Copy) PasteCommands(*this).PasteShortcuts();
-      break;
-    default:
-      // FIXME: the file, archive, transfer and search operations are routed here as
-      // they are built; until then their commands do nothing.
-      break;
-  }
+  const MainCommand* command = FindMainCommand(id);
+  if (command && command->run && command->IsEnabled(CurrentState())) command->run(*this, lParam);
 }
 
 void MainFrame::RenderText(platform::TextScreen& screen) {

@@ -4,18 +4,19 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/ExplorerTree.h"
-#include "app/FavoritesMap.h"
-#include "app/InfoLine.h"
-#include "app/Settings.h"
-#include "fileops/SelectionCommands.h"
-#include "fileops/SelectionSet.h"
-#include "platform/Bitmap.h"
-#include "platform/BitmapStatic.h"
-#include "platform/Canvas.h"
-#include "platform/Menu.h"
-#include "platform/TreeView.h"
-#include "platform/Window.h"
+#include "app/CommandState.h"
+#include "explorer/ExplorerTree.h"
+#include "explorer/FrameContext.h"
+#include "explorer/InfoLine.h"
+#include "model/FavoritesMap.h"
+#include "model/SelectionSet.h"
+#include "model/Settings.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/controls/BitmapStatic.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/TreeView.h"
+#include "platform/windowing/Window.h"
 #include "ui/MainFrameLabel.h"
 
 namespace ferrolind {
@@ -23,8 +24,8 @@ namespace ferrolind {
 // The program's only top-level window: the header with the selection totals, the tree,
 // the information line and the two soft keys. It owns the state the operations share
 // (settings, selection and clipboard mode, favorites) and routes every command and
-// tree key to the operation that owns it.
-class MainFrame : public platform::Window {
+// tree key, through the table of main commands, to the operation that owns it.
+class MainFrame : public platform::Window, public FrameContext {
  public:
   MainFrame();
   // Writes the settings: the only place they are saved.
@@ -34,21 +35,30 @@ class MainFrame : public platform::Window {
   // when creation failed (no soft-key bar).
   bool CreateMainWindow();
 
-  ExplorerTree& Tree() { return tree_; }
-  SelectionSet& Selection() { return selection_; }
-  Settings& CurrentSettings() { return settings_; }
-  FavoritesMap& Favorites() { return favorites_; }
+  platform::Hwnd Handle() const override { return Window::Handle(); }
+  ExplorerTree& Tree() override { return tree_; }
+  InfoLine& Information() override { return infoLine_; }
+  SelectionSet& Selection() override { return selection_; }
+  Settings& CurrentSettings() override { return settings_; }
+  FavoritesMap& Favorites() override { return favorites_; }
+  void UpdateMenuState() override;
+  void ShowSelectionSummary() override;
+
   platform::Hwnd SoftKeyBarHandle() const { return softKeyBar_; }
   // The popups of the two soft keys ("Soubor" and "Editovat").
   platform::Menu* FilePopup() const;
   platform::Menu* EditPopup() const;
 
-  // Recomputes which menu items are greyed, checked or relabelled.
-  void UpdateMenuState();
-  // Shows the selection's folder, file and byte totals in the header.
-  void ShowSelectionSummary();
-  InfoLine& Information() { return infoLine_; }
-  SelectionCommands& SelectionOps() { return selectionCommands_; }
+  // What the commands' rules read now.
+  CommandState CurrentState() const;
+
+  // The main window's own commands.
+  void CloseMainWindow();
+  void ShowAbout();
+  void SetClipboardMode(ClipboardMode mode);
+  void SetMarkStyle(bool showBold);
+  void ToggleStatusLine();
+  void OpenPath(std::u16string_view path);
 
   platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam,
                                platform::LParam lParam) override;
@@ -70,12 +80,6 @@ class MainFrame : public platform::Window {
   // True when the key was one of the tree shortcuts and has been handled.
   bool OnTreeKey(std::uint32_t vk);
   void ActivateOwnWindow(platform::WParam wParam, platform::LParam lParam);
-  void CloseMainWindow();
-  void ShowAbout();
-  void SetClipboardMode(ClipboardMode mode);
-  void SetMarkStyle(bool showBold);
-  void ToggleStatusLine();
-  void OpenPath(std::u16string_view path);
 
   void OnStorageChange(platform::LParam lParam);
   void AttachIcons();
@@ -87,7 +91,6 @@ class MainFrame : public platform::Window {
   FavoritesMap favorites_;
   ExplorerTree tree_{selection_, settings_};
   InfoLine infoLine_{tree_, settings_.hideStatus};
-  SelectionCommands selectionCommands_{*this};
   std::shared_ptr<platform::Bitmap> bitmaps_[5];  // 124 to 128
   platform::FontSpec font9_{9, false};
   platform::FontSpec font7_{7, false};

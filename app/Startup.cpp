@@ -4,9 +4,9 @@
 
 #include "app/HandOff.h"
 #include "app/MainFrame.h"
-#include "platform/Desktop.h"
-#include "platform/NamedMutex.h"
-#include "platform/WindowDirectory.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/storage/NamedMutex.h"
+#include "platform/windowing/WindowDirectory.h"
 #include "resources/CommandIds.h"
 
 namespace ferrolind {

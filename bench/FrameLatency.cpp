@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "platform/Canvas.h"
-#include "platform/DateTimeFormat.h"
-#include "platform/Desktop.h"
-#include "platform/Device.h"
-#include "platform/Keys.h"
-#include "platform/PlatformLanguage.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/base/DateTimeFormat.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/storage/Device.h"
+#include "platform/base/Keys.h"
+#include "platform/base/PlatformLanguage.h"
 #include "resources/StringTable.h"
 #include "resources/cs/CzechResources.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
-#include "platform/Utf.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/base/Utf.h"
 
 namespace {
 

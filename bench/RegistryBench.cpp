@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Registry.h"
+#include "platform/storage/Registry.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Desktop.h"
-#include "platform/TreeView.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/controls/TreeView.h"
 
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 10000;

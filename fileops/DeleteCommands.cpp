@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/MainFrame.h"
+#include "explorer/FrameContext.h"
 #include "fileops/DeleteSelectionDialog.h"
-#include "platform/Desktop.h"
-#include "platform/Device.h"
-#include "platform/MessageBox.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/storage/Device.h"
+#include "platform/controls/MessageBox.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "util/FormatText.h"
@@ -26,7 +26,7 @@ void ReportFailure(platform::Hwnd owner, std::uint32_t textId, std::u16string_vi
 
 }  // namespace
 
-DeleteCommands::DeleteCommands(MainFrame& frame) : frame_(frame) {}
+DeleteCommands::DeleteCommands(FrameContext& frame) : frame_(frame) {}
 
 bool DeleteCommands::DeleteFolderTree(std::u16string_view folder, platform::Hwnd owner) {
   std::vector<platform::FindData> entries;
@@ -85,7 +85,6 @@ void DeleteCommands::DeleteCurrentItem() {
   if (const int index = selection.Find(path); index >= 0) {
     selection.RemoveAt(static_cast<std::size_t>(index));
     frame_.ShowSelectionSummary();
-    if (selection.Empty()) selection.SetMode(ClipboardMode::None);
   }
 }
 
@@ -106,7 +105,6 @@ void DeleteCommands::DeleteSelection() {
   }
   frame_.ShowSelectionSummary();
   platform::Screen().SetWaitCursor(false);
-  if (selection.Empty()) selection.SetMode(ClipboardMode::None);
 }
 
 }  // namespace ferrolind

@@ -2,19 +2,19 @@
 
 #include <string_view>
 
-#include "platform/TreeView.h"
-#include "platform/Window.h"
+#include "platform/controls/TreeView.h"
+#include "platform/windowing/Window.h"
 
 namespace ferrolind {
 
-class MainFrame;
+class FrameContext;
 
 // Permanent deletion (there is no recycle bin): the focused item after a yes/no
 // question, or every entry of the selection after the confirmation dialog. The caller
 // refreshes the menus afterwards.
 class DeleteCommands {
  public:
-  explicit DeleteCommands(MainFrame& frame);
+  explicit DeleteCommands(FrameContext& frame);
 
   // Command 40008.
   void DeleteCurrentItem();
@@ -34,7 +34,7 @@ class DeleteCommands {
   // Deletes a folder or a file; reports the failure with string 38 or 39.
   bool DeleteEntry(std::u16string_view path, bool isFolder);
 
-  MainFrame& frame_;
+  FrameContext& frame_;
 };
 
 }  // namespace ferrolind

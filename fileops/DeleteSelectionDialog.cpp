@@ -1,7 +1,7 @@
 #include "fileops/DeleteSelectionDialog.h"
 
-#include "platform/Desktop.h"
-#include "platform/ListView.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/controls/ListView.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogIds.h"
 #include "resources/SoftKeyBarIds.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileops/SelectionSet.h"
+#include "model/SelectionSet.h"
 #include "ui/PhoneDialog.h"
 
 namespace ferrolind {

@@ -1,6 +1,6 @@
 #include "fileops/DestinationFolder.h"
 
-#include "app/ExplorerTree.h"
+#include "explorer/ExplorerTree.h"
 #include "util/PathText.h"
 
 namespace ferrolind {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TreeView.h"
+#include "platform/controls/TreeView.h"
 
 namespace ferrolind {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/MainFrame.h"
+#include "explorer/FrameContext.h"
 #include "fileops/DestinationFolder.h"
-#include "platform/Desktop.h"
-#include "platform/Device.h"
-#include "platform/MessageBox.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/storage/Device.h"
+#include "platform/controls/MessageBox.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/NameDialog.h"
@@ -25,13 +25,9 @@ void ShowNewItem(ExplorerTree& tree, std::u16string_view path, platform::TreeIte
     // A folder that was empty has no button and would not expand without the flag.
     view->SetItemChildrenFlag(parent, true);
     view->Expand(parent, platform::TVE_EXPAND);
-    for (platform::TreeItem child = view->Child(parent); child != platform::kNoTreeItem;
-         child = view->NextSibling(child)) {
-      if (PathEquals(tree.GetItemPath(child), path)) {
-        view->SelectItem(child);
-        return;
-      }
-    }
+    if (const platform::TreeItem child = tree.ChildNamed(parent, FileNameOf(path));
+        child != platform::kNoTreeItem)
+      view->SelectItem(child);
     return;
   }
   tree.PopulateFolder(path, parent, true);
@@ -44,7 +40,7 @@ void ReportFailure(platform::Hwnd owner, std::uint32_t textId) {
 
 }  // namespace
 
-NameCommands::NameCommands(MainFrame& frame) : frame_(frame) {}
+NameCommands::NameCommands(FrameContext& frame) : frame_(frame) {}
 
 void NameCommands::NewFile() { CreateNew(true); }
 

@@ -2,13 +2,13 @@
 
 namespace ferrolind {
 
-class MainFrame;
+class FrameContext;
 
 // New file, new folder and rename: each asks for a name in the name dialog, then acts
 // on the file system and the tree. Failures show one message and change nothing.
 class NameCommands {
  public:
-  explicit NameCommands(MainFrame& frame);
+  explicit NameCommands(FrameContext& frame);
 
   // Command 40014: an empty file in the destination folder; the name must be new.
   void NewFile();
@@ -21,7 +21,7 @@ class NameCommands {
  private:
   void CreateNew(bool isFile);
 
-  MainFrame& frame_;
+  FrameContext& frame_;
 };
 
 }  // namespace ferrolind

@@ -2,15 +2,16 @@
 
 #include <vector>
 
-#include "app/MainFrame.h"
+#include "explorer/FrameContext.h"
 #include "fileops/DeleteCommands.h"
 #include "fileops/DestinationFolder.h"
 #include "fileops/SafeCopy.h"
-#include "platform/CaseFold.h"
-#include "platform/Desktop.h"
-#include "platform/Device.h"
-#include "platform/MessageBox.h"
-#include "platform/Shortcut.h"
+#include "fileops/SelectionCommands.h"
+#include "platform/base/CaseFold.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/storage/Device.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/shell/Shortcut.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/QuestionBoxDialog.h"
@@ -29,7 +30,7 @@ void SetWaitCursor(bool shown) { platform::Screen().SetWaitCursor(shown); }
 
 }  // namespace
 
-PasteCommands::PasteCommands(MainFrame& frame) : frame_(frame) {}
+PasteCommands::PasteCommands(FrameContext& frame) : frame_(frame) {}
 
 void PasteCommands::Report(std::uint32_t messageId, std::u16string_view path) {
   SetWaitCursor(false);
@@ -91,8 +92,6 @@ PasteName PasteCommands::ResolvePasteName(std::size_t index, bool forShortcut,
 
 TreeItem PasteCommands::ExpandedItemOf(std::u16string_view path) const {
   const ExplorerTree& tree = frame_.Tree();
-  platform::TreeView* view = tree.Control();
-  if (!view) return platform::kNoTreeItem;
   // Down the path's names from the top level: an item that is loaded has its ancestors
   // loaded too.
   TreeItem item = platform::kNoTreeItem;
@@ -101,9 +100,7 @@ TreeItem PasteCommands::ExpandedItemOf(std::u16string_view path) const {
   while (!rest.empty()) {
     const auto slash = rest.find(u'\\');
     const std::u16string_view name = rest.substr(0, slash);
-    TreeItem child = view->Child(item == platform::kNoTreeItem ? platform::TVI_ROOT : item);
-    while (child != platform::kNoTreeItem && !platform::EqualsIgnoreCase(view->ItemText(child), name))
-      child = view->NextSibling(child);
+    const TreeItem child = tree.ChildNamed(item, name);
     if (child == platform::kNoTreeItem) return platform::kNoTreeItem;
     item = child;
     rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash + 1);
@@ -156,7 +153,7 @@ void PasteCommands::PasteSelection() {
   const ClipboardMode mode = selection.Mode();
   Destination destination;
   if (mode == ClipboardMode::None || !DestinationFolder(tree, &destination)) return;
-  if (frame_.SelectionOps().IsWithinSelection(destination.path, kStrPasteWithinItself)) return;
+  if (SelectionCommands(frame_).IsWithinSelection(destination.path, kStrPasteWithinItself)) return;
 
   SetWaitCursor(true);
   const bool cut = mode == ClipboardMode::Cut;
@@ -205,7 +202,6 @@ void PasteCommands::PasteSelection() {
 
   frame_.ShowSelectionSummary();
   SetWaitCursor(false);
-  if (selection.Empty()) selection.SetMode(ClipboardMode::None);
   frame_.UpdateMenuState();
 }
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/TreeView.h"
+#include "platform/controls/TreeView.h"
 
 namespace ferrolind {
 
-class MainFrame;
+class FrameContext;
 
 // How one selection entry meets the destination folder.
 enum class CollisionResult { Proceed = 0, SameFolder = 1, Skip = 2, Overwrite = 3 };
@@ -27,7 +27,7 @@ struct PasteName {
 // deletes its source only once the copy is complete.
 class PasteCommands {
  public:
-  explicit PasteCommands(MainFrame& frame);
+  explicit PasteCommands(FrameContext& frame);
 
   // Command 40004 and key 3.
   void PasteSelection();
@@ -57,7 +57,7 @@ class PasteCommands {
   // now, and an open folder lists it.
   void ShowNewItem(platform::TreeItem folder, std::u16string_view path, bool isNew);
 
-  MainFrame& frame_;
+  FrameContext& frame_;
 };
 
 }  // namespace ferrolind

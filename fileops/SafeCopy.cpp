@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/Device.h"
-#include "platform/FileSystem.h"
+#include "platform/storage/Device.h"
+#include "platform/storage/FileSystem.h"
 #include "util/FormatText.h"
 #include "util/PathText.h"
 

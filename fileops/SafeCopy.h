@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ErrorCode.h"
+#include "platform/base/ErrorCode.h"
 
 namespace ferrolind {
 

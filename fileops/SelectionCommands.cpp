@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/MainFrame.h"
-#include "platform/Desktop.h"
-#include "platform/Device.h"
-#include "platform/MessageBox.h"
+#include "explorer/FrameContext.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/storage/Device.h"
+#include "platform/controls/MessageBox.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "util/PathText.h"
@@ -14,7 +14,7 @@ namespace ferrolind {
 
 using platform::TreeItem;
 
-SelectionCommands::SelectionCommands(MainFrame& frame) : frame_(frame) {}
+SelectionCommands::SelectionCommands(FrameContext& frame) : frame_(frame) {}
 
 void SelectionCommands::MarkItem(TreeItem item, bool marked) {
   ExplorerTree& tree = frame_.Tree();
@@ -125,8 +125,6 @@ bool SelectionCommands::IsWithinSelection(std::u16string_view destination, std::
 }
 
 void SelectionCommands::AfterChange() {
-  SelectionSet& selection = frame_.Selection();
-  if (selection.Empty()) selection.SetMode(ClipboardMode::None);
   frame_.UpdateMenuState();
   frame_.ShowSelectionSummary();
 }

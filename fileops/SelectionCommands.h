@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fileops/SelectionSet.h"
-#include "platform/TreeView.h"
+#include "model/SelectionSet.h"
+#include "platform/controls/TreeView.h"
 
 namespace ferrolind {
 
 class ExplorerTree;
-class MainFrame;
+class FrameContext;
 
 // Totals of a folder's contents, all levels.
 struct FolderMeasure {
@@ -22,7 +22,7 @@ struct FolderMeasure {
 // item, clear, and the checks other operations make against the set.
 class SelectionCommands {
  public:
-  explicit SelectionCommands(MainFrame& frame);
+  explicit SelectionCommands(FrameContext& frame);
 
   // Command 40021 and the star key.
   void ToggleSelection();
@@ -39,7 +39,7 @@ class SelectionCommands {
   void MarkItem(platform::TreeItem item, bool marked);
   void AfterChange();
 
-  MainFrame& frame_;
+  FrameContext& frame_;
 };
 
 }  // namespace ferrolind

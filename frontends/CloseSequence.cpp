@@ -1,8 +1,8 @@
 #include "frontends/CloseSequence.h"
 
-#include "platform/Desktop.h"
-#include "platform/Keys.h"
-#include "platform/Window.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/base/Keys.h"
+#include "platform/windowing/Window.h"
 
 namespace frontends {
 

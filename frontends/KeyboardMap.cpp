@@ -1,6 +1,6 @@
 #include "frontends/KeyboardMap.h"
 
-#include "platform/Keys.h"
+#include "platform/base/Keys.h"
 
 namespace frontends {
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/Keys.h"
-#include "platform/Utf.h"
+#include "platform/base/Keys.h"
+#include "platform/base/Utf.h"
 
 namespace frontends {
 

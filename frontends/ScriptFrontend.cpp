@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "platform/Canvas.h"
-#include "platform/Desktop.h"
-#include "platform/TextScreen.h"
-#include "platform/Utf.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/windowing/TextScreen.h"
+#include "platform/base/Utf.h"
 
 namespace frontends {
 

@@ -12,7 +12,7 @@
 #include "frontends/CardRequest.h"
 #include "frontends/CloseSequence.h"
 #include "frontends/ScriptCommand.h"
-#include "platform/InputSource.h"
+#include "platform/windowing/InputSource.h"
 
 namespace platform {
 class Desktop;

@@ -7,9 +7,9 @@
 #include <iostream>
 
 #include "frontends/KeyboardMap.h"
-#include "platform/Canvas.h"
-#include "platform/Desktop.h"
-#include "platform/Utf.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/base/Utf.h"
 
 namespace frontends {
 

@@ -12,7 +12,7 @@
 #include "frontends/CardRequest.h"
 #include "frontends/CloseSequence.h"
 #include "frontends/CommandLine.h"
-#include "platform/InputSource.h"
+#include "platform/windowing/InputSource.h"
 
 struct SDL_Window;
 struct SDL_Surface;

@@ -21,9 +21,9 @@
 
 #include "frontends/TtyKeyMap.h"
 #include "frontends/TtyLayout.h"
-#include "platform/Desktop.h"
-#include "platform/TextScreen.h"
-#include "platform/Utf.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/windowing/TextScreen.h"
+#include "platform/base/Utf.h"
 
 namespace frontends {
 

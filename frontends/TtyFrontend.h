@@ -13,7 +13,7 @@
 #include "frontends/CardRequest.h"
 #include "frontends/CloseSequence.h"
 #include "frontends/CommandLine.h"
-#include "platform/InputSource.h"
+#include "platform/windowing/InputSource.h"
 
 struct screen;  // ncurses' SCREEN
 

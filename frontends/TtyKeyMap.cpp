@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-#include "platform/Keys.h"
+#include "platform/base/Keys.h"
 
 namespace frontends {
 

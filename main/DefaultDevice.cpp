@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "device/DeviceImage.h"
-#include "platform/Registry.h"
+#include "platform/storage/Registry.h"
 #include "tools/RegCommands.h"
 
 namespace ferrolind_main {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ModuleResources.h"
+#include "platform/windowing/ModuleResources.h"
 
 namespace ferrolind {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ModuleResources.h"
+#include "platform/windowing/ModuleResources.h"
 
 namespace ferrolind {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/CaseFold.h"
-#include "platform/Utf.h"
+#include "platform/base/CaseFold.h"
+#include "platform/base/Utf.h"
 #include "tools/RegText.h"
 
 namespace tools {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Utf.h"
+#include "platform/base/Utf.h"
 
 namespace tools {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Registry.h"
-#include "platform/Utf.h"
+#include "platform/storage/Registry.h"
+#include "platform/base/Utf.h"
 #include "tools/RegCommands.h"
 
 namespace {

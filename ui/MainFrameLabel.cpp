@@ -1,6 +1,6 @@
 #include "ui/MainFrameLabel.h"
 
-#include "platform/Canvas.h"
+#include "platform/graphics/Canvas.h"
 
 namespace ferrolind {
 

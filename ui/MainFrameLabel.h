@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Static.h"
+#include "platform/controls/Static.h"
 
 namespace ferrolind {
 

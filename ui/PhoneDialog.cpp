@@ -1,10 +1,10 @@
 #include "ui/PhoneDialog.h"
 
-#include "platform/Desktop.h"
-#include "platform/Keys.h"
-#include "platform/MessageBox.h"
-#include "platform/PhoneShell.h"
-#include "platform/SoftKeyBar.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/base/Keys.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/shell/PhoneShell.h"
+#include "platform/controls/SoftKeyBar.h"
 #include "resources/StringTable.h"
 
 namespace ferrolind {

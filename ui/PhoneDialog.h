@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Dialog.h"
+#include "platform/controls/Dialog.h"
 
 namespace ferrolind {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 #include "ui/PhoneDialog.h"
 #include "ui/SkinBitmap.h"
 

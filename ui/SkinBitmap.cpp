@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/CaseFold.h"
-#include "platform/Device.h"
-#include "platform/FileSystem.h"
+#include "platform/base/CaseFold.h"
+#include "platform/storage/Device.h"
+#include "platform/storage/FileSystem.h"
 
 namespace ferrolind {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 
 namespace ferrolind {
 

@@ -1,7 +1,7 @@
 #include "util/PathText.h"
 
-#include "platform/CaseFold.h"
-#include "platform/Device.h"
+#include "platform/base/CaseFold.h"
+#include "platform/storage/Device.h"
 
 namespace ferrolind {
 

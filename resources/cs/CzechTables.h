@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/ModuleResources.h"
+#include "platform/windowing/ModuleResources.h"
 
 // The tables of the Czech set, one source file each; CzechResources() puts them together.
 namespace ferrolind::cs {

@@ -1,5 +1,5 @@
-#include "platform/ListView.h"
-#include "platform/Window.h"
+#include "platform/controls/ListView.h"
+#include "platform/windowing/Window.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogIds.h"
 #include "resources/it/ItalianTables.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/ModuleResources.h"
+#include "platform/windowing/ModuleResources.h"
 
 // The tables of the Italian set, one source file each; ItalianResources() puts them together.
 namespace ferrolind::it {

@@ -1,4 +1,4 @@
-#include "app/ExplorerTree.h"
+#include "explorer/ExplorerTree.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "platform/Keys.h"
-#include "platform/Utf.h"
+#include "platform/base/Keys.h"
+#include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "support/ProgramFixture.h"

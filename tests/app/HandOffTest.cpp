@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/Device.h"
+#include "platform/storage/Device.h"
 #include "support/TempDevice.h"
 
 namespace ferrolind {

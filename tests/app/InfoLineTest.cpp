@@ -1,4 +1,4 @@
-#include "app/InfoLine.h"
+#include "explorer/InfoLine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <regex>
 
 #include "app/MainFrame.h"
-#include "platform/Keys.h"
-#include "platform/ShellChangeNotify.h"
-#include "platform/StorageCards.h"
-#include "platform/Utf.h"
+#include "platform/base/Keys.h"
+#include "platform/shell/ShellChangeNotify.h"
+#include "platform/shell/StorageCards.h"
+#include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
 #include "support/ProgramFixture.h"
 #include "support/ScratchFolder.h"

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app/RegistryKey.h"
-#include "platform/Keys.h"
-#include "platform/Utf.h"
+#include "model/RegistryKey.h"
+#include "platform/base/Keys.h"
+#include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
 #include "resources/MenuIds.h"
 #include "resources/MenuItems.h"

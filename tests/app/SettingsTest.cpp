@@ -1,11 +1,11 @@
-#include "app/Settings.h"
+#include "model/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/RegistryKey.h"
+#include "model/RegistryKey.h"
 #include "support/TempDevice.h"
 
 namespace ferrolind {

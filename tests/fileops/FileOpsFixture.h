@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "platform/Keys.h"
-#include "platform/Utf.h"
+#include "platform/base/Keys.h"
+#include "platform/base/Utf.h"
 #include "resources/StringTable.h"
 #include "support/ProgramFixture.h"
 

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "app/MainFrame.h"
-#include "platform/Keys.h"
-#include "platform/Shortcut.h"
-#include "platform/Utf.h"
+#include "platform/base/Keys.h"
+#include "platform/shell/Shortcut.h"
+#include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "resources/it/ItalianResources.h"

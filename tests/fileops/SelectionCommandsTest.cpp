@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/MainFrame.h"
-#include "platform/Keys.h"
-#include "platform/Utf.h"
+#include "platform/base/Keys.h"
+#include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "support/ProgramFixture.h"
@@ -148,10 +148,10 @@ TEST_F(SelectionCommandsTest, WithinSelectionNeedsTheSeparatorAndShowsTheCallers
   File("Docs2/b.txt");
   Create();
   Star(Open(u"Docs"));
-  EXPECT_FALSE(frame->SelectionOps().IsWithinSelection(u"\\Docs2", kStrPasteWithinItself));
+  EXPECT_FALSE(SelectionCommands(*frame).IsWithinSelection(u"\\Docs2", kStrPasteWithinItself));
   std::string report;
   input.Then([&] { report = ScreenText(); }).Press(platform::VK_TSOFT1);
-  EXPECT_TRUE(frame->SelectionOps().IsWithinSelection(u"\\Docs\\Deep", kStrPasteWithinItself));
+  EXPECT_TRUE(SelectionCommands(*frame).IsWithinSelection(u"\\Docs\\Deep", kStrPasteWithinItself));
   EXPECT_NE(report.find(platform::ToUtf8(LoadString(kStrPasteWithinItself))), std::string::npos) << report;
 }
 

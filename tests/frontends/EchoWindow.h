@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Desktop.h"
-#include "platform/Keys.h"
-#include "platform/TextScreen.h"
-#include "platform/Utf.h"
-#include "platform/Window.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/base/Keys.h"
+#include "platform/windowing/TextScreen.h"
+#include "platform/base/Utf.h"
+#include "platform/windowing/Window.h"
 
 namespace frontends_test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Keys.h"
+#include "platform/base/Keys.h"
 
 namespace frontends_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "platform/Keys.h"
+#include "platform/base/Keys.h"
 
 namespace frontends_test {
 namespace {

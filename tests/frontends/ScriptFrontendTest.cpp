@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "EchoWindow.h"
-#include "platform/Desktop.h"
+#include "platform/windowing/Desktop.h"
 
 namespace frontends_test {
 namespace {

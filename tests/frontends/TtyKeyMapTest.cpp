@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frontends/TtyLayout.h"
-#include "platform/Keys.h"
+#include "platform/base/Keys.h"
 
 namespace frontends_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Utf.h"
+#include "platform/base/Utf.h"
 
 namespace frontends_test {
 namespace {

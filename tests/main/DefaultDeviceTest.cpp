@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "platform/Bitmap.h"
-#include "platform/Device.h"
-#include "platform/FileSystem.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/storage/Device.h"
+#include "platform/storage/FileSystem.h"
 #include "support/ScratchFolder.h"
 
 namespace ferrolind_main {

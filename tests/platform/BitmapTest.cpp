@@ -1,4 +1,4 @@
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/graphics/Canvas.h"
 #include "support/ImageBytes.h"
 #include "support/ScratchFolder.h"
 

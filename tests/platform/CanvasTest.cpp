@@ -1,4 +1,4 @@
-#include "platform/Canvas.h"
+#include "platform/graphics/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Utf.h"
+#include "platform/base/Utf.h"
 #include "support/ScratchFolder.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/DateTimeFormat.h"
+#include "platform/base/DateTimeFormat.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/SystemTime.h"
-#include "platform/Utf.h"
+#include "platform/base/SystemTime.h"
+#include "platform/base/Utf.h"
 #include "support/TempDevice.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/Desktop.h"
+#include "platform/windowing/Desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Keys.h"
-#include "platform/TextScreen.h"
-#include "platform/Utf.h"
-#include "platform/Window.h"
+#include "platform/base/Keys.h"
+#include "platform/windowing/TextScreen.h"
+#include "platform/base/Utf.h"
+#include "platform/windowing/Window.h"
 
 namespace platform {
 namespace {

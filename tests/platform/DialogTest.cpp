@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "platform/CheckBox.h"
-#include "platform/Dialog.h"
-#include "platform/Edit.h"
-#include "platform/Keys.h"
-#include "platform/MessageBox.h"
-#include "platform/PhoneShell.h"
-#include "platform/SoftKeyBar.h"
-#include "platform/Static.h"
-#include "platform/TreeView.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/Dialog.h"
+#include "platform/controls/Edit.h"
+#include "platform/base/Keys.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/shell/PhoneShell.h"
+#include "platform/controls/SoftKeyBar.h"
+#include "platform/controls/Static.h"
+#include "platform/controls/TreeView.h"
 #include "support/PhoneFixture.h"
 #include "support/TestResources.h"
 

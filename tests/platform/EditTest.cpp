@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/CheckBox.h"
-#include "platform/Edit.h"
-#include "platform/Keys.h"
-#include "platform/Progress.h"
-#include "platform/Static.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/base/Keys.h"
+#include "platform/controls/Progress.h"
+#include "platform/controls/Static.h"
 #include "support/PhoneFixture.h"
 
 namespace platform {

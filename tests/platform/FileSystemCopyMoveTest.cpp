@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/FileSystem.h"
+#include "platform/storage/FileSystem.h"
 #include "tests/platform/FileSystemFixture.h"
 
 namespace platform::test {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FileSystem.h"
-#include "platform/Utf.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/base/Utf.h"
 
 namespace platform::test {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/FileSystem.h"
+#include "platform/storage/FileSystem.h"
 #include "tests/platform/FileSystemFixture.h"
 
 namespace platform::test {

@@ -1,4 +1,4 @@
-#include "platform/FileSystem.h"
+#include "platform/storage/FileSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 
 #include <map>
 
-#include "platform/HostAttributes.h"
+#include "platform/storage/HostAttributes.h"
 #include "tests/platform/FileSystemFixture.h"
 
 namespace platform::test {

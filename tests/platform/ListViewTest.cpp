@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/Canvas.h"
-#include "platform/CaseFold.h"
-#include "platform/CheckBox.h"
-#include "platform/Dialog.h"
-#include "platform/FileAttributes.h"
-#include "platform/Keys.h"
-#include "platform/ListView.h"
-#include "platform/ShellInfo.h"
-#include "platform/Theme.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/base/CaseFold.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/Dialog.h"
+#include "platform/storage/FileAttributes.h"
+#include "platform/base/Keys.h"
+#include "platform/controls/ListView.h"
+#include "platform/shell/ShellInfo.h"
+#include "platform/graphics/Theme.h"
 #include "support/PhoneFixture.h"
 
 namespace platform {

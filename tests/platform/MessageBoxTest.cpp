@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Keys.h"
-#include "platform/MessageBox.h"
-#include "platform/PlatformLanguage.h"
+#include "platform/base/Keys.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/base/PlatformLanguage.h"
 #include "support/PhoneFixture.h"
 
 namespace platform {

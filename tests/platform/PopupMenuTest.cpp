@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "MenuResources.h"
-#include "platform/Keys.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "platform/base/Keys.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/PopupMenu.h"
 #include "support/PhoneFixture.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/Registry.h"
+#include "platform/storage/Registry.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/Utf.h"
+#include "platform/base/Utf.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ShellInfo.h"
+#include "platform/shell/ShellInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/FileAttributes.h"
-#include "platform/GenericIcons.h"
-#include "platform/PlatformLanguage.h"
-#include "platform/Utf.h"
+#include "platform/storage/FileAttributes.h"
+#include "platform/shell/GenericIcons.h"
+#include "platform/base/PlatformLanguage.h"
+#include "platform/base/Utf.h"
 #include "support/TempDevice.h"
 
 namespace platform {

@@ -1,11 +1,11 @@
-#include "platform/Shortcut.h"
+#include "platform/shell/Shortcut.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "platform/Device.h"
+#include "platform/storage/Device.h"
 #include "support/TempDevice.h"
 
 namespace platform {

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "platform/Desktop.h"
-#include "platform/NamedMutex.h"
-#include "platform/Window.h"
-#include "platform/WindowDirectory.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/storage/NamedMutex.h"
+#include "platform/windowing/Window.h"
+#include "platform/windowing/WindowDirectory.h"
 
 namespace platform {
 namespace {

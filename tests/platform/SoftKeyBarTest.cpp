@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Keys.h"
-#include "platform/SoftKeyBar.h"
-#include "platform/SoftKeyBarRecord.h"
-#include "platform/MessageBox.h"
+#include "platform/base/Keys.h"
+#include "platform/controls/SoftKeyBar.h"
+#include "platform/controls/SoftKeyBarRecord.h"
+#include "platform/controls/MessageBox.h"
 #include "support/PhoneFixture.h"
 #include "MenuResources.h"
 

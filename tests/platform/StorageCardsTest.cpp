@@ -1,4 +1,4 @@
-#include "platform/StorageCards.h"
+#include "platform/shell/StorageCards.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Desktop.h"
-#include "platform/FileAttributes.h"
-#include "platform/ShellChangeNotify.h"
-#include "platform/Utf.h"
-#include "platform/Window.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/storage/FileAttributes.h"
+#include "platform/shell/ShellChangeNotify.h"
+#include "platform/base/Utf.h"
+#include "platform/windowing/Window.h"
 #include "support/ScratchFolder.h"
 #include "support/TempDevice.h"
 

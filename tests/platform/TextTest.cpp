@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/CaseFold.h"
-#include "platform/Utf.h"
+#include "platform/base/CaseFold.h"
+#include "platform/base/Utf.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Keys.h"
-#include "platform/TreeView.h"
+#include "platform/base/Keys.h"
+#include "platform/controls/TreeView.h"
 #include "support/PhoneFixture.h"
 
 namespace platform {

@@ -1,8 +1,8 @@
-#include "platform/Wildcard.h"
+#include "platform/base/Wildcard.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Utf.h"
+#include "platform/base/Utf.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ResourceSets.h"
-#include "platform/Utf.h"
+#include "platform/base/Utf.h"
 #include "resources/StringIds.h"
 
 namespace ferrolind {

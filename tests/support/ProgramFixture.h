@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "platform/DateTimeFormat.h"
-#include "platform/Desktop.h"
-#include "platform/PlatformLanguage.h"
-#include "platform/SoftKeyBar.h"
-#include "platform/PhoneShell.h"
-#include "platform/SystemInfo.h"
-#include "platform/TextScreen.h"
+#include "platform/base/DateTimeFormat.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/base/PlatformLanguage.h"
+#include "platform/controls/SoftKeyBar.h"
+#include "platform/shell/PhoneShell.h"
+#include "platform/base/SystemInfo.h"
+#include "platform/windowing/TextScreen.h"
 #include "resources/StringTable.h"
 #include "resources/cs/CzechResources.h"
 #include "support/ScriptedInput.h"

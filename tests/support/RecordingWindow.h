@@ -6,8 +6,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/Messages.h"
-#include "platform/Window.h"
+#include "platform/base/Messages.h"
+#include "platform/windowing/Window.h"
 
 namespace testing_support {
 

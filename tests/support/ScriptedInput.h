@@ -10,9 +10,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Desktop.h"
-#include "platform/InputSource.h"
-#include "platform/TextScreen.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/windowing/InputSource.h"
+#include "platform/windowing/TextScreen.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Device.h"
+#include "platform/storage/Device.h"
 
 namespace testing_support {
 

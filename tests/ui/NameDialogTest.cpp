@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/Edit.h"
-#include "platform/Keys.h"
-#include "platform/Utf.h"
+#include "platform/controls/Edit.h"
+#include "platform/base/Keys.h"
+#include "platform/base/Utf.h"
 #include "resources/ControlIds.h"
 #include "resources/StringIds.h"
 #include "resources/it/ItalianResources.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Edit.h"
-#include "platform/Keys.h"
-#include "platform/MessageBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/base/Keys.h"
+#include "platform/controls/MessageBox.h"
 #include "resources/ResourceSet.h"
 #include "resources/SoftKeyBarIds.h"
 #include "support/ProgramFixture.h"

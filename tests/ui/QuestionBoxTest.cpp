@@ -4,12 +4,12 @@
 
 #include <fstream>
 
-#include "app/RegistryKey.h"
-#include "platform/Canvas.h"
-#include "platform/Keys.h"
-#include "platform/Registry.h"
-#include "platform/Theme.h"
-#include "platform/Utf.h"
+#include "model/RegistryKey.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/base/Keys.h"
+#include "platform/storage/Registry.h"
+#include "platform/graphics/Theme.h"
+#include "platform/base/Utf.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "support/ProgramFixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Utf.h"
+#include "platform/base/Utf.h"
 
 namespace ferrolind {
 namespace {

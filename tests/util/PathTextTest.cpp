@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/Utf.h"
+#include "platform/base/Utf.h"
 #include "support/TempDevice.h"
 
 namespace ferrolind {

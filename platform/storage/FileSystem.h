@@ -1,0 +1,185 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/ErrorCode.h"
+#include "platform/base/FileTime.h"
+#include "platform/storage/FileAttributes.h"
+#include "platform/storage/FolderNameCache.h"
+
+namespace platform {
+
+struct FindData {
+  std::u16string name;
+  std::uint32_t attributes = 0;
+  std::uint64_t size = 0;
+  FileTime creationTime = 0;
+  FileTime lastAccessTime = 0;
+  FileTime lastWriteTime = 0;
+};
+
+// How much of a listing the caller needs; the defaults give everything in name order.
+struct FindOptions {
+  // At most this many entries (0: all), the first the folder yields rather than the
+  // first by name: enough to learn whether a folder has entries.
+  std::size_t limit = 0;
+  // Only the folder bit and the size of each entry, in the order the folder yields
+  // them: what totals need, without the stored attributes, the times or the sort.
+  bool sizesOnly = false;
+};
+
+enum class Access : std::uint32_t { Read = 1, Write = 2, ReadWrite = 3 };
+enum class Disposition { CreateNew, CreateAlways, OpenExisting, OpenAlways, TruncateExisting };
+
+class FileSystem;
+
+// An open file. Closed by Close() or destruction.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  ~FileHandle();
+  FileHandle(FileHandle&& other) noexcept;
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // Reads up to `size` bytes; *done is 0 at end of file.
+  ErrorCode Read(void* buffer, std::uint32_t size, std::uint32_t* done);
+  ErrorCode Write(const void* buffer, std::uint32_t size, std::uint32_t* done);
+  ErrorCode Size(std::uint64_t* size) const;
+  ErrorCode Close();
+
+ private:
+  friend class FileSystem;
+  FileHandle(FileSystem* owner, int fd, std::u16string path);
+  FileSystem* owner_ = nullptr;
+  int fd_ = -1;
+  std::u16string path_;
+};
+
+// What a test may make fail: the host operation named, on a device path. Create covers
+// CreateDirectory and every Open that may create or truncate; Delete covers DeleteFile
+// and RemoveDirectory; List covers Find, Stat and GetAttributes; Attributes covers
+// SetAttributes and SetTimes. Copy and Move name the source; the data that CopyFile (or
+// a move across host file systems) writes is asked as Write on the target.
+enum class FaultPoint { Write, Read, Create, Copy, Move, Delete, List, Attributes };
+// Returns 0 to let the operation run, or the error code it fails with. For Write and
+// Read, `offset` is the file position the transfer starts at.
+using FaultInjector =
+    std::function<ErrorCode(FaultPoint point, std::u16string_view path, std::uint64_t offset)>;
+
+// The phone's file system: device paths ("\" separated, no drive; the root is "\" or the
+// empty text) over a host folder. Storage cards are other host folders mounted as
+// top-level names. The phone's rules hold even for root: read-only and in-ROM files
+// cannot be deleted, overwritten, renamed or opened for writing, and no device path
+// resolves outside the host folders. Every call returns the phone's error code.
+//
+// Names compare ignoring case as on the phone: a path component that is not found as
+// written is looked up case-insensitively. Host symbolic links are never followed: they
+// are not listed, a path through one is not found, and an operation on one is refused.
+// Host names the phone could not address (invalid UTF-8, control or reserved characters)
+// are not listed either. Safe to call from several threads at once; a FileHandle must
+// not outlive the FileSystem that opened it.
+class FileSystem {
+ public:
+  explicit FileSystem(std::filesystem::path hostRoot);
+
+  const std::filesystem::path& HostRoot() const { return hostRoot_; }
+
+  // Maps a device path to its host path; kErrorBadPathName / kErrorInvalidName for
+  // paths that are not allowed ("..", ".", empty middle component, NUL, "/").
+  ErrorCode ToHostPath(std::u16string_view path, std::filesystem::path* host) const;
+
+  // Lists `pattern` ("\Folder\*.*", "\Folder\*a?b*", or one exact path): matching
+  // entries of the folder in name order, case-insensitive, never "." or "..".
+  // kErrorFileNotFound when nothing matches, kErrorPathNotFound when the folder is missing.
+  ErrorCode Find(std::u16string_view pattern, std::vector<FindData>* entries) const {
+    return Find(pattern, entries, FindOptions{});
+  }
+  ErrorCode Find(std::u16string_view pattern, std::vector<FindData>* entries,
+                 const FindOptions& options) const;
+  // One exact path (no wildcard) as one entry.
+  ErrorCode Stat(std::u16string_view path, FindData* entry) const;
+
+  // `attributes` apply to a file the call creates. CreateNew fails with kErrorFileExists,
+  // OpenExisting and TruncateExisting with kErrorFileNotFound; a folder, or writing or
+  // truncating a read-only or in-ROM file, gives kErrorAccessDenied.
+  ErrorCode Open(std::u16string_view path, Access access, Disposition disposition,
+                 std::uint32_t attributes, FileHandle* file);
+
+  // Copies data, attributes (not the ROM bits: a copy is not in ROM) and the last write
+  // time. kErrorFileExists when `failIfExists` and `to` exists; kErrorAccessDenied for a
+  // read-only or in-ROM target; kErrorSharingViolation when `to` is `from` itself. A
+  // failed copy leaves no target behind.
+  ErrorCode CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
+  // Moves or renames a file or folder; fails with kErrorAlreadyExists when `to` exists
+  // (another case of the same name is a rename), kErrorAccessDenied for a read-only or
+  // in-ROM file, an in-ROM folder, a storage card or a folder moved into itself. Between
+  // host file systems it copies, then deletes, folder by folder.
+  ErrorCode MoveFile(std::u16string_view from, std::u16string_view to);
+  // kErrorAccessDenied for a folder and a read-only or in-ROM file.
+  ErrorCode DeleteFile(std::u16string_view path);
+  ErrorCode CreateDirectory(std::u16string_view path);
+  // kErrorDirNotEmpty unless empty; kErrorAccessDenied for a read-only or in-ROM folder.
+  ErrorCode RemoveDirectory(std::u16string_view path);
+
+  // Read-only is the owner's write bit of a host file; the other bits (and read-only of a
+  // folder) are kept by HostAttributes. A file with no bit reads as kAttrNormal. The
+  // folder bit is the host's and cannot be set or cleared. Where the host keeps no
+  // extended attributes those bits read as clear and setting one gives kErrorNotSupported.
+  // An in-ROM file or folder keeps its attributes (kErrorAccessDenied).
+  ErrorCode GetAttributes(std::u16string_view path, std::uint32_t* attributes) const;
+  ErrorCode SetAttributes(std::u16string_view path, std::uint32_t attributes);
+  // Any of the pointers may be null to leave that time as it is. Linux cannot set a
+  // creation time, so a given one is stored with the attributes (kErrorNotSupported where
+  // that is impossible; then nothing changes).
+  ErrorCode SetTimes(std::u16string_view path, const FileTime* creation,
+                     const FileTime* lastAccess, const FileTime* lastWrite);
+
+  // Storage cards: `name` is the top-level folder name ("Storage Card"), compared ignoring
+  // case; kErrorAlreadyExists when a card or a root entry has it. A card lists in the root
+  // with kAttrDirectory | kAttrTemporary and cannot be removed, renamed or deleted.
+  ErrorCode Mount(std::u16string_view name, const std::filesystem::path& hostDir);
+  ErrorCode Unmount(std::u16string_view name);
+  std::vector<std::u16string> MountedCards() const;
+
+  // Test seam: every file operation asks the injector first. Null removes it.
+  void SetFaultInjector(FaultInjector injector);
+
+ private:
+  friend class FileHandle;
+  struct Resolved;
+  struct Card {
+    std::u16string name;  // as given to Mount
+    std::filesystem::path host;
+  };
+
+  ErrorCode AskFault(FaultPoint point, std::u16string_view path, std::uint64_t offset) const;
+  ErrorCode Resolve(std::u16string_view path, Resolved* out) const;
+  ErrorCode Describe(const Resolved& entry, FindData* data) const;
+  ErrorCode List(std::u16string_view folder, std::u16string_view pattern, const FindOptions& options,
+                 std::vector<FindData>* entries) const;
+  ErrorCode CopyContents(int from, int to, std::u16string_view toPath) const;
+  ErrorCode MoveAcross(int fromDir, const std::string& fromName, const std::string& fromHostDir,
+                       int toDir, const std::string& toName, const std::string& toHostDir,
+                       const std::u16string& toPath) const;
+  std::map<std::u16string, Card> Cards() const;
+
+  std::filesystem::path hostRoot_;
+  mutable std::mutex mutex_;
+  std::map<std::u16string, Card> cards_;  // folded name -> card
+  FaultInjector injector_;
+  mutable FolderNameCache names_;
+};
+
+}  // namespace platform
