@@ -71,6 +71,8 @@ class InfoLine {
   // WM_FOLDERCOUNTED from the counter.
   void OnFolderCounted(const FolderCount& count);
   bool TimerRunning() const { return timerId_ != 0; }
+  // True until every folder counter started so far has ended; safe from any thread.
+  bool CounterRunning() const { return block_.running.load() > 0; }
 
   static constexpr std::uint32_t kTimerId = 1;
   static constexpr std::uint32_t kTimerPeriodMs = 300;

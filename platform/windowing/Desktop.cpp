@@ -308,9 +308,14 @@ bool Desktop::TakePosted(Message* message) {
   return true;
 }
 
+DesktopClock::TimePoint Desktop::Now() const {
+  const DesktopClock* clock = clock_.load();
+  return clock ? clock->Now() : std::chrono::steady_clock::now();
+}
+
 bool Desktop::TakeDueTimer(Message* message) {
   std::lock_guard lock(queueMutex_);
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = Now();
   for (Timer& timer : timers_) {
     if (timer.due <= now) {
       timer.due = now + timer.period;
@@ -326,7 +331,7 @@ std::optional<std::chrono::milliseconds> Desktop::TimeToNextTimer() const {
   if (timers_.empty()) return std::nullopt;
   auto next = timers_.front().due;
   for (const Timer& timer : timers_) next = std::min(next, timer.due);
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Now());
   return std::max(left, std::chrono::milliseconds(0));
 }
 
@@ -416,7 +421,7 @@ std::uint32_t Desktop::SetTimer(Hwnd hwnd, std::uint32_t id, std::uint32_t perio
   const auto period = std::chrono::milliseconds(periodMs);
   {
     std::lock_guard lock(queueMutex_);
-    const auto due = std::chrono::steady_clock::now() + period;
+    const auto due = Now() + period;
     for (Timer& timer : timers_) {
       if (timer.hwnd == hwnd && timer.id == id) {
         timer.period = period;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/Geometry.h"
+#include "platform/windowing/DesktopClock.h"
 #include "platform/windowing/InputSource.h"
 #include "platform/base/Messages.h"
 
@@ -117,6 +118,9 @@ class Desktop {
 
   std::uint32_t SetTimer(Hwnd hwnd, std::uint32_t id, std::uint32_t periodMs);
   bool KillTimer(Hwnd hwnd, std::uint32_t id);
+  // The clock the timers read; null goes back to the steady clock. The clock must
+  // outlive its use: set it before timers run and take it away before it goes.
+  void SetClock(const DesktopClock* clock) { clock_.store(clock); }
 
   // --- input ---
   // A key press as the keypad makes it: routed at dispatch time to the soft-key bar,
@@ -147,7 +151,7 @@ class Desktop {
     Hwnd hwnd;
     std::uint32_t id;
     std::chrono::milliseconds period;
-    std::chrono::steady_clock::time_point due;
+    DesktopClock::TimePoint due;
   };
 
   bool OnUiThread() const { return std::this_thread::get_id() == uiThread_; }
@@ -157,6 +161,7 @@ class Desktop {
   void RunPendingSends();
   bool TakePosted(Message* message);
   void DisposeUndelivered(const Message& message);
+  DesktopClock::TimePoint Now() const;
   bool TakeDueTimer(Message* message);
   std::optional<std::chrono::milliseconds> TimeToNextTimer() const;
   void Wait(std::optional<std::chrono::milliseconds> timeout);
@@ -189,6 +194,7 @@ class Desktop {
   std::map<std::uint32_t, void (*)(LParam)> disposers_;
   std::deque<PendingSend*> sends_;
   std::vector<Timer> timers_;
+  std::atomic<const DesktopClock*> clock_{nullptr};  // null: the steady clock
   bool shuttingDown_ = false;
   int waitingSenders_ = 0;  // threads inside SendMessage to this desktop
   bool quitPosted_ = false;

@@ -2,61 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <memory>
 #include <vector>
 
-#include "app/MainFrame.h"
 #include "platform/base/Keys.h"
 #include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
-#include "support/ProgramFixture.h"
+#include "support/MainFrameFixture.h"
 
 namespace ferrolind {
 namespace {
 
 using platform::TreeItem;
 
-class ExplorerTreeTest : public testing_support::ProgramFixture {
- protected:
-  void File(const std::string& path, const std::string& content = "x") {
-    const auto host = device.Root() / std::filesystem::u8path(path);
-    std::filesystem::create_directories(host.parent_path());
-    std::ofstream(host) << content;
-  }
-  void Folder(const std::string& path) { std::filesystem::create_directories(device.Root() / std::filesystem::u8path(path)); }
-
-  void Create() {
-    frame = std::make_unique<MainFrame>();
-    ASSERT_TRUE(frame->CreateMainWindow());
-    desktop.PumpUntilIdle();
-  }
-  platform::TreeView& Tree() { return *frame->Tree().Control(); }
-  ExplorerTree& Explorer() { return frame->Tree(); }
-  void Command(std::uint32_t id) {
-    desktop.SendMessage(frame->Handle(), platform::WM_COMMAND, id);
-    desktop.PumpUntilIdle();
-  }
-
-  std::vector<std::u16string> Children(TreeItem parent = platform::TVI_ROOT) {
-    std::vector<std::u16string> names;
-    for (TreeItem item = Tree().Child(parent); item != platform::kNoTreeItem; item = Tree().NextSibling(item))
-      names.push_back(Tree().ItemText(item));
-    return names;
-  }
-  TreeItem Find(std::u16string_view name, TreeItem parent = platform::TVI_ROOT) {
-    for (TreeItem item = Tree().Child(parent); item != platform::kNoTreeItem; item = Tree().NextSibling(item))
-      if (Tree().ItemText(item) == name) return item;
-    return platform::kNoTreeItem;
-  }
-  void Expand(TreeItem item) {
-    Tree().Expand(item, platform::TVE_EXPAND);
-    desktop.PumpUntilIdle();
-  }
-
-  std::unique_ptr<MainFrame> frame;
-};
+class ExplorerTreeTest : public testing_support::MainFrameFixture {};
 
 using Names = std::vector<std::u16string>;
 

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/storage/Device.h"
 #include "support/TempDevice.h"
 
@@ -13,14 +10,9 @@ namespace {
 
 class HandOffTest : public ::testing::Test {
  protected:
-  HandOffTest() { std::filesystem::create_directories(device_.Root() / "Windows"); }
+  static constexpr const char* kHandOffFile = "Windows/FerrolindTemp.dat";
 
-  std::filesystem::path HostFile() const { return device_.Root() / "Windows" / "FerrolindTemp.dat"; }
-  void WriteFile(const std::string& bytes) { std::ofstream(HostFile(), std::ios::binary) << bytes; }
-  std::string ReadFile() const {
-    std::ifstream in(HostFile(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  HandOffTest() { device_.MakeFolder("Windows"); }
 
   testing_support::TempDevice device_;
 };
@@ -28,12 +20,12 @@ class HandOffTest : public ::testing::Test {
 TEST_F(HandOffTest, SecondStartWritesTheTextAsUtf16WithoutTerminator) {
   // No instance runs: the file is still written, the notification reaches nobody.
   EXPECT_EQ(HandOffToRunningInstance(device_.Dir(), u"\\a.zip"), kExitSecondStart);
-  EXPECT_EQ(ReadFile(), std::string("\\\0a\0.\0z\0i\0p\0", 12));
+  EXPECT_EQ(device_.ReadFile(kHandOffFile), std::string("\\\0a\0.\0z\0i\0p\0", 12));
 }
 
 TEST_F(HandOffTest, SecondStartWithoutArgumentWritesNothing) {
   EXPECT_EQ(HandOffToRunningInstance(device_.Dir(), u""), kExitSecondStart);
-  EXPECT_FALSE(std::filesystem::exists(HostFile()));
+  EXPECT_FALSE(device_.Exists(kHandOffFile));
 }
 
 TEST_F(HandOffTest, OnlyAReadOfExactlyTheAnnouncedCountIsTaken) {
@@ -54,19 +46,19 @@ TEST_F(HandOffTest, OnlyAReadOfExactlyTheAnnouncedCountIsTaken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(c.content);
+    device_.WriteFile(kHandOffFile, c.content);
     EXPECT_EQ(ReadHandOff(c.announced), c.result);
-    EXPECT_EQ(std::filesystem::exists(HostFile()), c.fileStays);
+    EXPECT_EQ(device_.Exists(kHandOffFile), c.fileStays);
     if (c.fileStays) {
-      EXPECT_EQ(ReadFile(), c.content);
+      EXPECT_EQ(device_.ReadFile(kHandOffFile), c.content);
     }
   }
 }
 
 TEST_F(HandOffTest, MissingFileIsCreatedEmptyAndNothingHappens) {
   EXPECT_EQ(ReadHandOff(4), std::nullopt);
-  EXPECT_TRUE(std::filesystem::exists(HostFile()));
-  EXPECT_EQ(ReadFile(), "");
+  EXPECT_TRUE(device_.Exists(kHandOffFile));
+  EXPECT_EQ(device_.ReadFile(kHandOffFile), "");
 }
 
 }  // namespace

@@ -2,45 +2,88 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
-#include <fstream>
-#include <memory>
 #include <mutex>
 #include <regex>
+#include <thread>
 
-#include "app/MainFrame.h"
 #include "platform/base/Keys.h"
 #include "platform/shell/ShellChangeNotify.h"
 #include "platform/shell/StorageCards.h"
 #include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
-#include "support/ProgramFixture.h"
+#include "support/MainFrameFixture.h"
+#include "support/ScopedFaultInjector.h"
 #include "support/ScratchFolder.h"
 
 namespace ferrolind {
 namespace {
 
-using platform::TreeItem;
+using std::chrono::milliseconds;
 
-class InfoLineTest : public testing_support::ProgramFixture {
+// How long a check waits for the folder counter's thread before it fails.
+constexpr std::chrono::seconds kCounterLimit{10};
+
+// Holds every listing of one pattern made off the user-interface thread (the thread that
+// made the gate) until released, so that a test sees what the window does meanwhile. It
+// releases at the latest when it goes and waits for the held thread to leave, so that a
+// failed check cannot leave the counter, and the window that waits for it, stuck.
+class ListingGate {
+ public:
+  explicit ListingGate(std::u16string pattern) : pattern_(std::move(pattern)) {}
+  ~ListingGate() {
+    Release();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return inside_ == 0; });
+  }
+  ListingGate(const ListingGate&) = delete;
+  ListingGate& operator=(const ListingGate&) = delete;
+
+  // The fault injector that does the holding; the gate must outlive its use.
+  platform::FaultInjector Injector() {
+    return [this](platform::FaultPoint point, std::u16string_view path, std::uint64_t) {
+      if (point == platform::FaultPoint::List && path == pattern_ && std::this_thread::get_id() != uiThread_) {
+        std::unique_lock lock(mutex_);
+        ++inside_;
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+        --inside_;
+        changed_.notify_all();
+      }
+      return platform::kSuccess;
+    };
+  }
+  // True once a listing is held; false when none came within the limit.
+  bool WaitUntilHeld() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kCounterLimit, [this] { return held_; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  const std::u16string pattern_;
+  const std::thread::id uiThread_ = std::this_thread::get_id();
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool held_ = false;
+  bool released_ = false;
+  int inside_ = 0;
+};
+
+// The information line's timer runs on the test's clock: a test lets the quiet period
+// pass at once instead of sleeping through it.
+class InfoLineTest : public testing_support::MainFrameFixture {
  protected:
-  void File(const std::string& path, std::size_t size) {
-    const auto host = device.Root() / std::filesystem::u8path(path);
-    std::filesystem::create_directories(host.parent_path());
-    std::ofstream(host) << std::string(size, 'x');
-  }
-  void Create() {
-    frame = std::make_unique<MainFrame>();
-    ASSERT_TRUE(frame->CreateMainWindow());
-    desktop.PumpUntilIdle();
-  }
-  platform::TreeView& Tree() { return *frame->Tree().Control(); }
-  TreeItem Find(std::u16string_view name, TreeItem parent = platform::TVI_ROOT) {
-    for (TreeItem item = Tree().Child(parent); item != platform::kNoTreeItem; item = Tree().NextSibling(item))
-      if (Tree().ItemText(item) == name) return item;
-    return platform::kNoTreeItem;
-  }
+  InfoLineTest() { UseManualClock(); }
+
   // The information line's text as the screen shows it.
   std::string Line() {
     const std::string screen = ScreenText();
@@ -49,22 +92,36 @@ class InfoLineTest : public testing_support::ProgramFixture {
     const auto begin = screen.rfind('\n', end) + 1;
     return screen.substr(begin, end - begin);
   }
-  // Runs the program's loop until the line shows `text` (the timer needs real time).
+  // Moves time past the quiet period after a focus change and lets the timer fire.
+  void LetTheFocusRest() {
+    clock.Advance(milliseconds(InfoLine::kTimerPeriodMs));
+    desktop.PumpUntilIdle();
+  }
+  // Handles messages until the line shows `text`: the folder counter reports from its
+  // own thread, whose report wakes the wait. False when it did not come within the limit.
   bool WaitForLine(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + kCounterLimit;
+    desktop.PumpUntilIdle();
     while (Line().find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+      const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left <= milliseconds(0)) return false;
+      input.WaitForInput(std::min(left, milliseconds(100)));
       desktop.PumpUntilIdle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
   }
-  void Focus(TreeItem item) {
-    Tree().SelectItem(item);
+  // Handles messages until every folder counter has ended. False when one still runs
+  // after the limit.
+  bool WaitForCountersToEnd() {
+    const auto deadline = std::chrono::steady_clock::now() + kCounterLimit;
+    while (frame->Information().CounterRunning()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      desktop.PumpUntilIdle();
+      std::this_thread::yield();
+    }
     desktop.PumpUntilIdle();
+    return true;
   }
-
-  std::unique_ptr<MainFrame> frame;
 };
 
 TEST_F(InfoLineTest, FileSizeShowsInTheInformationLinesUnits) {
@@ -72,114 +129,111 @@ TEST_F(InfoLineTest, FileSizeShowsInTheInformationLinesUnits) {
     std::size_t size;
     const char* shown;
   } cases[] = {{1023, "1023 B"}, {1024, "1.0 KB"}, {1048577, "1.00 MB"}};
-  for (const Case& c : cases) File("f" + std::to_string(c.size) + ".bin", c.size);
+  for (const Case& c : cases) FileOfSize("f" + std::to_string(c.size) + ".bin", c.size);
   Create();
   for (const Case& c : cases) {
     Focus(Find(platform::FromUtf8("f" + std::to_string(c.size) + ".bin")));
-    EXPECT_TRUE(WaitForLine(std::string("| ") + c.shown)) << Line();
+    LetTheFocusRest();
+    EXPECT_NE(Line().find(std::string("| ") + c.shown), std::string::npos) << Line();
   }
 }
 
+// The counter lists the folder on a thread of its own: while that listing is held, the
+// user-interface thread goes on handling messages and shows that it counts.
 TEST_F(InfoLineTest, FolderEntriesAreCountedOffTheUserInterfaceThread) {
-  File("Docs/a.txt", 1);
-  File("Docs/b.txt", 1);
-  File("Docs/Sub/c.txt", 1);
+  File("Docs/a.txt");
+  File("Docs/b.txt");
+  File("Docs/Sub/c.txt");
   Create();
+  ListingGate gate(u"\\Docs\\*.*");
+  const testing_support::ScopedFaultInjector holding(device.Get().Files(), gate.Injector());
   Focus(Find(u"Docs"));
+  LetTheFocusRest();
+  ASSERT_TRUE(gate.WaitUntilHeld()) << "no thread but the user interface's listed \\Docs";
+  desktop.PumpUntilIdle();
+  EXPECT_NE(Line().find("Vypočítat"), std::string::npos) << Line();
+  EXPECT_TRUE(frame->Information().CounterRunning());
+  gate.Release();
   EXPECT_TRUE(WaitForLine("| složky: 1, soubory: 2")) << Line();
 }
 
 TEST_F(InfoLineTest, AttributeIndicatorsFollowTheFocusedItem) {
-  File("plain.txt", 1);
-  File("special.txt", 1);
+  File("plain.txt");
+  File("special.txt");
   platform::Files().SetAttributes(u"\\special.txt", platform::kAttrReadOnly | platform::kAttrHidden |
                                                         platform::kAttrSystem | platform::kAttrInRom);
   Create();
   Focus(Find(u"special.txt"));
-  ASSERT_TRUE(WaitForLine("1 B"));
+  LetTheFocusRest();
+  ASSERT_NE(Line().find("1 B"), std::string::npos) << Line();
   // The modification time in the device's short Czech form: day.month.year and time.
   EXPECT_TRUE(std::regex_search(Line(), std::regex(R"(^\d{1,2}\.\d{1,2}\.\d{4} \d{1,2}:\d\d:\d\d \|)"))) << Line();
-  EXPECT_NE(ScreenText().find("R+ H+ S+ ROM+"), std::string::npos);
+  EXPECT_NE(ScreenText().find("R+ H+ S+ ROM+"), std::string::npos) << ScreenText();
   Focus(Find(u"plain.txt"));
-  desktop.RunModalLoop([&] { return ScreenText().find("R- H- S- ROM-") != std::string::npos; });
+  LetTheFocusRest();
+  EXPECT_NE(ScreenText().find("R- H- S- ROM-"), std::string::npos) << ScreenText();
 }
 
 // While a navigation key is held the line waits: no directory lookups at all.
 TEST_F(InfoLineTest, NoLookupsWhileTheUserScrolls) {
-  for (int i = 0; i < 30; ++i) File("f" + std::to_string(100 + i) + ".txt", static_cast<std::size_t>(i));
+  for (int i = 0; i < 30; ++i) FileOfSize("f" + std::to_string(100 + i) + ".txt", static_cast<std::size_t>(i));
   Create();
   std::atomic<int> lookups{0};
-  platform::Files().SetFaultInjector([&](platform::FaultPoint point, std::u16string_view, std::uint64_t) {
-    if (point == platform::FaultPoint::List) ++lookups;
-    return platform::kSuccess;
-  });
+  const testing_support::ScopedFaultInjector counting(
+      device.Get().Files(), [&](platform::FaultPoint point, std::u16string_view, std::uint64_t) {
+        if (point == platform::FaultPoint::List) ++lookups;
+        return platform::kSuccess;
+      });
   desktop.KeyDown(platform::VK_DOWN);
   for (int i = 0; i < 20; ++i) {
     desktop.PressKey(platform::VK_DOWN);
     desktop.PumpUntilIdle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));  // timers come and go meanwhile
+    clock.Advance(milliseconds(40));
     desktop.PumpUntilIdle();
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
-  desktop.PumpUntilIdle();
+  // The key stays down through several quiet periods: each time the timer waits again.
+  for (int i = 0; i < 3; ++i) LetTheFocusRest();
   EXPECT_EQ(lookups, 0);
+  EXPECT_TRUE(frame->Information().TimerRunning());
   desktop.KeyUp(platform::VK_DOWN);
+  LetTheFocusRest();
   // Holding the key moved once, and each press once more: f121.txt, 21 rows down.
-  EXPECT_TRUE(WaitForLine("| 21 B")) << Line();
+  EXPECT_NE(Line().find("| 21 B"), std::string::npos) << Line();
+  EXPECT_FALSE(frame->Information().TimerRunning());
   EXPECT_GT(lookups, 0);
-  platform::Files().SetFaultInjector(nullptr);
 }
 
 // A folder still being counted when the focus moves on to a file: the count is
 // abandoned and never replaces the file's size.
 TEST_F(InfoLineTest, ASupersededCountNeverReplacesAFilesSize) {
-  File("Big/a.txt", 1);
-  File("Big/b.txt", 1);
-  File("small.txt", 7);
+  File("Big/a.txt");
+  File("Big/b.txt");
+  FileOfSize("small.txt", 7);
   Create();
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool counting = false;
-  bool release = false;
-  // Holds the counter inside its listing of \Big until the test lets it go.
-  platform::Files().SetFaultInjector([&](platform::FaultPoint point, std::u16string_view path, std::uint64_t) {
-    if (point == platform::FaultPoint::List && path == u"\\Big\\*.*") {
-      std::unique_lock lock(mutex);
-      counting = true;
-      changed.notify_all();
-      changed.wait(lock, [&] { return release; });
-    }
-    return platform::kSuccess;
-  });
+  ListingGate gate(u"\\Big\\*.*");
+  const testing_support::ScopedFaultInjector holding(device.Get().Files(), gate.Injector());
   Focus(Find(u"Big"));
-  ASSERT_TRUE(WaitForLine("Vypočítat"));
-  {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return counting; });
-  }
+  LetTheFocusRest();
+  ASSERT_TRUE(gate.WaitUntilHeld()) << "the counter never listed \\Big";
+  EXPECT_NE(Line().find("Vypočítat"), std::string::npos) << Line();
   Focus(Find(u"small.txt"));
-  ASSERT_TRUE(WaitForLine("| 7 B"));
-  {
-    std::lock_guard lock(mutex);
-    release = true;
-  }
-  changed.notify_all();
+  LetTheFocusRest();
+  ASSERT_NE(Line().find("| 7 B"), std::string::npos) << Line();
+  gate.Release();
   // Let the counter finish and report; the line must keep the file's size.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  desktop.PumpUntilIdle();
+  ASSERT_TRUE(WaitForCountersToEnd()) << "the counter did not end";
   EXPECT_NE(Line().find("| 7 B"), std::string::npos) << Line();
   EXPECT_EQ(Line().find("složky"), std::string::npos) << Line();
-  frame.reset();  // waits for the counter
-  platform::Files().SetFaultInjector(nullptr);
 }
 
 TEST_F(InfoLineTest, ShowingTheLineAgainRefreshesIt) {
-  File("a.txt", 3);
+  FileOfSize("a.txt", 3);
   Create();
-  desktop.SendMessage(frame->Handle(), platform::WM_COMMAND, kCmdToggleStatusLine);
+  Command(kCmdToggleStatusLine);
   EXPECT_EQ(Line(), "");
-  desktop.SendMessage(frame->Handle(), platform::WM_COMMAND, kCmdToggleStatusLine);
-  EXPECT_TRUE(WaitForLine("| 3 B")) << Line();
+  Command(kCmdToggleStatusLine);
+  LetTheFocusRest();
+  EXPECT_NE(Line().find("| 3 B"), std::string::npos) << Line();
 }
 
 TEST_F(InfoLineTest, SelectionTotalsShowInTheHeader) {
@@ -195,17 +249,14 @@ TEST_F(InfoLineTest, SelectionTotalsShowInTheHeader) {
 class StorageCardTest : public InfoLineTest {};
 
 TEST_F(StorageCardTest, CardsComeInOrderAndTakeTheirSelectionWithThem) {
-  File("Alpha/x.txt", 1);
-  File("Zulu/y.txt", 1);
+  File("Alpha/x.txt");
+  File("Zulu/y.txt");
   testing_support::ScratchFolder card, other;
   Create();
   ASSERT_EQ(platform::StorageCards::Insert(u"Storage Card", card.Path()), platform::kSuccess);
   ASSERT_EQ(platform::StorageCards::Insert(u"Storage Card2", other.Path()), platform::kSuccess);
   desktop.PumpUntilIdle();
-  std::vector<std::u16string> names;
-  for (TreeItem item = Tree().Child(platform::TVI_ROOT); item; item = Tree().NextSibling(item))
-    names.push_back(Tree().ItemText(item));
-  EXPECT_EQ(names, (std::vector<std::u16string>{u"Alpha", u"Storage Card", u"Storage Card2", u"Zulu"}));
+  EXPECT_EQ(Children(), (std::vector<std::u16string>{u"Alpha", u"Storage Card", u"Storage Card2", u"Zulu"}));
 
   SelectionSet& selection = frame->Selection();
   selection.Append({u"\\Storage Card\\a.txt", platform::kNoTreeItem, ItemKind::File, 10});

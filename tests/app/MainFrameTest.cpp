@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "model/RegistryKey.h"
 #include "platform/base/Keys.h"
 #include "platform/base/Utf.h"
@@ -12,23 +10,15 @@
 #include "resources/MenuItems.h"
 #include "resources/StringIds.h"
 #include "resources/it/ItalianResources.h"
-#include "support/ProgramFixture.h"
+#include "support/MainFrameFixture.h"
 
 namespace ferrolind {
 namespace {
 
 using platform::TreeItem;
 
-class MainFrameTest : public testing_support::ProgramFixture {
+class MainFrameTest : public testing_support::MainFrameFixture {
  protected:
-  void Create() {
-    frame = std::make_unique<MainFrame>();
-    ASSERT_TRUE(frame->CreateMainWindow());
-    desktop.PumpUntilIdle();
-  }
-
-  platform::TreeView& Tree() { return *frame->Tree().Control(); }
-
   TreeItem AddItem(std::u16string text, ItemKind kind, TreeItem parent = platform::TVI_ROOT) {
     platform::TreeInsert insert;
     insert.parent = parent;
@@ -37,19 +27,11 @@ class MainFrameTest : public testing_support::ProgramFixture {
     return Tree().InsertItem(insert);
   }
 
-  void Command(std::uint32_t id) {
-    desktop.SendMessage(frame->Handle(), platform::WM_COMMAND, id);
-    desktop.PumpUntilIdle();
-  }
-
   std::uint32_t StoredDword(std::u16string_view name) {
     RegistryKey key;
     key.Open(platform::kCurrentUser, kSettingsKey);
     return key.QueryDword(name, kNoWriteBack);
   }
-
-  // Declared last: the window goes before the desktop and the device.
-  std::unique_ptr<MainFrame> frame;
 };
 
 TEST_F(MainFrameTest, ShowsHeaderTreeInformationLineAndTheMainSoftKeys) {

@@ -11,6 +11,7 @@
 #include "resources/ControlIds.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
+#include "support/ScopedFaultInjector.h"
 
 namespace ferrolind {
 namespace {
@@ -255,12 +256,24 @@ TEST_F(DeleteTest, ADialogThatFailedToStartDeletesNothing) {
   EXPECT_EQ(SelectedPaths(), Paths{u"\\a.txt"});
 }
 
+// Every file and folder goes through the file system's delete, recorded in the order
+// asked: each folder is emptied, in name order, before it is removed itself.
 TEST_F(DeleteTest, AFolderTreeGoesDepthFirst) {
   File("T/a/b/c/d.txt");
   File("T/a/e.txt");
   Folder("T/empty");
   File("T/z.txt");
-  EXPECT_TRUE(DeleteCommands::DeleteFolderTree(u"\\T", platform::kNoWindow));
+  std::vector<std::u16string> deleted;
+  {
+    const testing_support::ScopedFaultInjector record(
+        device.Get().Files(), [&](platform::FaultPoint point, std::u16string_view path, std::uint64_t) {
+          if (point == platform::FaultPoint::Delete) deleted.emplace_back(path);
+          return platform::kSuccess;
+        });
+    EXPECT_TRUE(DeleteCommands::DeleteFolderTree(u"\\T", platform::kNoWindow));
+  }
+  EXPECT_EQ(deleted, (Paths{u"\\T\\a\\b\\c\\d.txt", u"\\T\\a\\b\\c", u"\\T\\a\\b", u"\\T\\a\\e.txt",
+                            u"\\T\\a", u"\\T\\empty", u"\\T\\z.txt", u"\\T"}));
   EXPECT_FALSE(Exists("T"));
 }
 

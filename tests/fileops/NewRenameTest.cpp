@@ -17,12 +17,6 @@ using Paths = std::vector<std::u16string>;
 class NewRenameTest : public testing_support::FileOpsFixture {
  protected:
   std::u16string FocusedPath() { return frame->Tree().GetItemPath(Tree().Selection()); }
-  std::size_t Children(TreeItem parent) {
-    std::size_t count = 0;
-    for (TreeItem item = Tree().Child(parent); item != platform::kNoTreeItem; item = Tree().NextSibling(item))
-      ++count;
-    return count;
-  }
 };
 
 TEST_F(NewRenameTest, ANewFileGoesBesideTheFocusedFileAndIsFocused) {
@@ -75,7 +69,7 @@ TEST_F(NewRenameTest, ANewFileInACollapsedFolderShowsOnceWithTheFolderOpened) {
   input.Type(u"n").Press(VK_TSOFT1);
   input.Run();
   EXPECT_TRUE(frame->Tree().IsExpanded(docs));
-  EXPECT_EQ(Children(docs), 2u);
+  EXPECT_EQ(Children(docs).size(), 2u);
   EXPECT_EQ(FocusedPath(), u"\\Docs\\n.txt");
 }
 
@@ -98,7 +92,7 @@ TEST_P(ExistingNameTest, FailsWithItsMessageAndOverwritesNothing) {
   File(kept, "keep");
   Create();
   const TreeItem docs = Open(u"Docs");
-  const std::size_t children = Children(docs);
+  const std::size_t children = Children(docs).size();
   const Strings before = Listing();
   Focus(docs);
   if (c.newFile)
@@ -114,7 +108,7 @@ TEST_P(ExistingNameTest, FailsWithItsMessageAndOverwritesNothing) {
   EXPECT_NE(screens[0].find("(!) Chyba vznik"), std::string::npos) << screens[0];
   EXPECT_EQ(Listing(), before);
   EXPECT_EQ(Content(kept), "keep");
-  EXPECT_EQ(Children(docs), children);
+  EXPECT_EQ(Children(docs).size(), children);
   EXPECT_EQ(Tree().Selection(), docs);
 }
 

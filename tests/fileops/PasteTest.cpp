@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <sstream>
+#include <algorithm>
 
-#include "app/MainFrame.h"
 #include "platform/base/Keys.h"
 #include "platform/shell/Shortcut.h"
 #include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "resources/it/ItalianResources.h"
-#include "support/ProgramFixture.h"
+#include "support/MainFrameFixture.h"
+#include "support/ScopedFaultInjector.h"
 #include "util/FormatText.h"
 #include "util/PathText.h"
 
@@ -31,71 +28,30 @@ constexpr std::uint32_t kCutKey = platform::VK_0 + 1;
 constexpr std::uint32_t kPasteKey = platform::VK_0 + 3;
 constexpr std::uint32_t kShortcutKey = platform::VK_0 + 4;
 
-class PasteTest : public testing_support::ProgramFixture {
+// A disk that fills after the first megabyte of any write.
+platform::ErrorCode DiskFullAfterOneMegabyte(platform::FaultPoint point, std::u16string_view, std::uint64_t offset) {
+  return point == platform::FaultPoint::Write && offset >= (1u << 20) ? platform::kErrorDiskFull : platform::kSuccess;
+}
+
+class PasteTest : public testing_support::MainFrameFixture {
  protected:
-  std::filesystem::path Host(const std::string& path) { return device.Root() / std::filesystem::u8path(path); }
-  void File(const std::string& path, const std::string& text = "x") {
-    std::filesystem::create_directories(Host(path).parent_path());
-    std::ofstream(Host(path), std::ios::binary) << text;
-  }
-  void Folder(const std::string& path) { std::filesystem::create_directories(Host(path)); }
-  std::string Read(const std::string& path) {
-    std::ifstream in(Host(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  bool Exists(const std::string& path) { return std::filesystem::exists(Host(path)); }
-  // The names in a host folder, sorted: shows leftovers such as temporary files.
-  std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Host(folder)))
-      { const auto name = entry.path().filename().u8string(); names.emplace_back(name.begin(), name.end()); }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  void Create() {
-    frame = std::make_unique<MainFrame>();
-    ASSERT_TRUE(frame->CreateMainWindow());
-    desktop.PumpUntilIdle();
-  }
-  platform::TreeView& Tree() { return *frame->Tree().Control(); }
-  TreeItem Find(std::u16string_view name, TreeItem parent = platform::TVI_ROOT) {
-    for (TreeItem item = Tree().Child(parent); item != platform::kNoTreeItem; item = Tree().NextSibling(item))
-      if (Tree().ItemText(item) == name) return item;
-    return platform::kNoTreeItem;
-  }
   int CountNamed(std::u16string_view name, TreeItem parent) {
-    int count = 0;
-    for (TreeItem item = Tree().Child(parent); item != platform::kNoTreeItem; item = Tree().NextSibling(item))
-      count += Tree().ItemText(item) == name ? 1 : 0;
-    return count;
-  }
-  TreeItem Open(std::u16string_view name, TreeItem parent = platform::TVI_ROOT) {
-    const TreeItem item = Find(name, parent);
-    Tree().Expand(item, platform::TVE_EXPAND);
-    return item;
-  }
-  void Select(TreeItem item) {
-    Tree().SelectItem(item);
-    input.Press(platform::VK_TSTAR);
-    input.Run();
+    return static_cast<int>(std::ranges::count(Children(parent), name));
   }
   // Focuses `item` and presses `key`, then the answers.
   void PressOn(TreeItem item, std::uint32_t key, std::vector<std::uint32_t> answers = {}) {
     Tree().SelectItem(item);
-    input.Press(key);
-    for (std::uint32_t answer : answers) input.Press(answer);
+    input.Press(key).Press(answers);
     input.Run();
   }
   // The text screen whenever a message or question is up, before it is answered.
   void CaptureBefore(std::vector<std::string>* screens, std::vector<std::uint32_t> answerKeys) {
     input.Then([this, screens] { screens->push_back(ScreenText()); });
-    for (std::uint32_t key : answerKeys) input.Press(key);
+    input.Press(answerKeys);
   }
   static std::string Text(std::uint32_t id, std::u16string_view path) {
     return platform::ToUtf8(FormatText(LoadString(id), {path}));
   }
-
-  std::unique_ptr<MainFrame> frame;
 };
 
 // ResolvePasteName over one entry, with the question answered by keys where it is asked.
@@ -186,12 +142,12 @@ TEST_F(PasteTest, CopyIntoItsOwnFolderTwiceMakesTwoPrefixedCopies) {
   File("Docs/a.txt", "data");
   Create();
   const TreeItem docs = Open(u"Docs");
-  Select(Find(u"a.txt", docs));
+  Star(Find(u"a.txt", docs));
   PressOn(Find(u"a.txt", docs), kCopyKey);
   PressOn(Find(u"a.txt", docs), kPasteKey);
   PressOn(Find(u"a.txt", docs), kPasteKey);
-  EXPECT_EQ(Read("Docs/Kopie a.txt"), "data");
-  EXPECT_EQ(Read("Docs/Kopie Kopie a.txt"), "data");
+  EXPECT_EQ(Content("Docs/Kopie a.txt"), "data");
+  EXPECT_EQ(Content("Docs/Kopie Kopie a.txt"), "data");
   EXPECT_EQ(Names("Docs"), (std::vector<std::string>{"Kopie Kopie a.txt", "Kopie a.txt", "a.txt"}));
   EXPECT_NE(Find(u"Kopie Kopie a.txt", docs), platform::kNoTreeItem);
   // A copy leaves the selection and the mode as they were.
@@ -206,8 +162,8 @@ TEST_F(PasteTest, CutIntoItsOwnFolderShowsStringThirtyAndStops) {
   Create();
   const TreeItem docs = Open(u"Docs");
   const TreeItem other = Open(u"Other");
-  Select(Find(u"b.txt", other));
-  Select(Find(u"a.txt", docs));  // the last entry goes first
+  Star(Find(u"b.txt", other));
+  Star(Find(u"a.txt", docs));  // the last entry goes first
   PressOn(docs, kCutKey);
   std::vector<std::string> screens;
   Tree().SelectItem(docs);
@@ -247,8 +203,8 @@ TEST_F(PasteTest, AnAllAnswerSettlesTheSecondConflictWithoutAsking) {
     const std::u16string n16 = platform::FromUtf8(n);
     if (!frame->Selection().Empty()) PressOn(Find(u"Src" + n16), platform::VK_TPOUND);
     const TreeItem src = Open(u"Src" + n16);
-    Select(Find(u"a.txt", src));
-    Select(Find(u"b.txt", src));
+    Star(Find(u"a.txt", src));
+    Star(Find(u"b.txt", src));
     std::vector<std::string> screens;
     PressOn(src, kCopyKey);
     Tree().SelectItem(Find(u"Dst" + n16));
@@ -258,8 +214,8 @@ TEST_F(PasteTest, AnAllAnswerSettlesTheSecondConflictWithoutAsking) {
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_NE(screens[0].find(Text(kStrFileExistsOverwrite, u"\\Dst" + n16 + u"\\b.txt")), std::string::npos)
         << screens[0];
-    EXPECT_EQ(Read("Dst" + n + "/a.txt"), c.result);
-    EXPECT_EQ(Read("Dst" + n + "/b.txt"), c.result);
+    EXPECT_EQ(Content("Dst" + n + "/a.txt"), c.result);
+    EXPECT_EQ(Content("Dst" + n + "/b.txt"), c.result);
     EXPECT_EQ(Names("Dst" + n), (std::vector<std::string>{"a.txt", "b.txt"}));
   }
 }
@@ -272,12 +228,12 @@ TEST_F(PasteTest, ACutFolderMovesIntoAnExpandedFolderAndLeavesTheSelection) {
   Create();
   const TreeItem src = Open(u"Src");
   const TreeItem dst = Open(u"Dst");
-  Select(Find(u"Docs", src));
+  Star(Find(u"Docs", src));
   PressOn(src, kCutKey);
   PressOn(Find(u"x.txt", dst), kPasteKey);  // a file's folder is the destination
 
-  EXPECT_EQ(Read("Dst/Docs/a.txt"), "a");
-  EXPECT_EQ(Read("Dst/Docs/Sub/b.txt"), "b");
+  EXPECT_EQ(Content("Dst/Docs/a.txt"), "a");
+  EXPECT_EQ(Content("Dst/Docs/Sub/b.txt"), "b");
   EXPECT_FALSE(Exists("Src/Docs"));
   EXPECT_EQ(Names("Dst"), (std::vector<std::string>{"Docs", "x.txt"}));
   EXPECT_EQ(Find(u"Docs", src), platform::kNoTreeItem);
@@ -301,7 +257,7 @@ TEST_F(PasteTest, OverwritingAFolderMergesTheTrees) {
   const TreeItem src = Open(u"Src");
   const TreeItem dst = Open(u"Dst");
   const TreeItem shown = Open(u"F", dst);
-  Select(Find(u"F", src));
+  Star(Find(u"F", src));
   PressOn(src, kCopyKey);
   std::vector<std::string> screens;
   Tree().SelectItem(dst);
@@ -310,17 +266,17 @@ TEST_F(PasteTest, OverwritingAFolderMergesTheTrees) {
   input.Run();
   ASSERT_EQ(screens.size(), 1u);  // one question for the entry, none per file
   EXPECT_NE(screens[0].find(Text(kStrFolderExistsOverwrite, u"\\Dst\\F")), std::string::npos);
-  EXPECT_EQ(Read("Dst/F/a.txt"), "new");
-  EXPECT_EQ(Read("Dst/F/b.txt"), "b");
-  EXPECT_EQ(Read("Dst/F/c.txt"), "c");
-  EXPECT_EQ(Read("Dst/F/In/d.txt"), "d");
+  EXPECT_EQ(Content("Dst/F/a.txt"), "new");
+  EXPECT_EQ(Content("Dst/F/b.txt"), "b");
+  EXPECT_EQ(Content("Dst/F/c.txt"), "c");
+  EXPECT_EQ(Content("Dst/F/In/d.txt"), "d");
   EXPECT_EQ(Names("Dst/F"), (std::vector<std::string>{"In", "a.txt", "b.txt", "c.txt"}));
   // The open folder lists the new items once and the replaced one still once.
   EXPECT_EQ(CountNamed(u"c.txt", shown), 1);
   EXPECT_EQ(CountNamed(u"In", shown), 1);
   EXPECT_EQ(CountNamed(u"a.txt", shown), 1);
   EXPECT_EQ(CountNamed(u"F", dst), 1);
-  EXPECT_EQ(Read("Src/F/a.txt"), "new");
+  EXPECT_EQ(Content("Src/F/a.txt"), "new");
 }
 
 TEST_F(PasteTest, ShortcutsAreWrittenInThePhonesFormat) {
@@ -330,13 +286,13 @@ TEST_F(PasteTest, ShortcutsAreWrittenInThePhonesFormat) {
   Create();
   const TreeItem docs = Open(u"My Documents");
   const TreeItem links = Open(u"Links");
-  Select(Find(u"a.txt", docs));
-  Select(Find(u"Čtení.txt", docs));
+  Star(Find(u"a.txt", docs));
+  Star(Find(u"Čtení.txt", docs));
   PressOn(docs, kCopyKey);
   PressOn(links, kShortcutKey);
-  EXPECT_EQ(Read("Links/a.txt.lnk"), "21#\"\\My Documents\\a.txt\"");
+  EXPECT_EQ(Content("Links/a.txt.lnk"), "21#\"\\My Documents\\a.txt\"");
   // Non-ASCII targets are UTF-8; the count is of characters.
-  EXPECT_EQ(Read("Links/Čtení.txt.lnk"), "25#\"\\My Documents\\Čtení.txt\"");
+  EXPECT_EQ(Content("Links/Čtení.txt.lnk"), "25#\"\\My Documents\\Čtení.txt\"");
   std::u16string target;
   ASSERT_TRUE(platform::ReadShortcut(u"\\Links\\Čtení.txt.lnk", &target));
   EXPECT_EQ(target, u"\"\\My Documents\\Čtení.txt\"");
@@ -344,7 +300,7 @@ TEST_F(PasteTest, ShortcutsAreWrittenInThePhonesFormat) {
 
   // In the entries' own folder the names get the shortcut prefix.
   PressOn(docs, kShortcutKey);
-  EXPECT_EQ(Read("My Documents/Zkratka k a.txt.lnk"), "21#\"\\My Documents\\a.txt\"");
+  EXPECT_EQ(Content("My Documents/Zkratka k a.txt.lnk"), "21#\"\\My Documents\\a.txt\"");
   EXPECT_TRUE(Exists("My Documents/Zkratka k Čtení.txt.lnk"));
   EXPECT_NE(Find(u"Zkratka k a.txt.lnk", docs), platform::kNoTreeItem);
   // The set stays for pasting shortcuts elsewhere.
@@ -358,12 +314,12 @@ TEST_F(PasteTest, AnExistingShortcutIsKeptOnNoAndReplacedOnYes) {
   Create();
   const TreeItem docs = Open(u"Docs");
   const TreeItem links = Open(u"Links");
-  Select(Find(u"a.txt", docs));
+  Star(Find(u"a.txt", docs));
   PressOn(docs, kCopyKey);
   PressOn(links, kShortcutKey, {VK_TSOFT2, VK_RETURN});
-  EXPECT_EQ(Read("Links/a.txt.lnk"), "old shortcut");
+  EXPECT_EQ(Content("Links/a.txt.lnk"), "old shortcut");
   PressOn(links, kShortcutKey, {VK_TSOFT1, VK_RETURN});
-  EXPECT_EQ(Read("Links/a.txt.lnk"), "13#\"\\Docs\\a.txt\"");
+  EXPECT_EQ(Content("Links/a.txt.lnk"), "13#\"\\Docs\\a.txt\"");
   EXPECT_EQ(Names("Links"), (std::vector<std::string>{"a.txt.lnk"}));
   EXPECT_EQ(CountNamed(u"a.txt.lnk", links), 1);
 }
@@ -373,7 +329,7 @@ TEST_F(PasteTest, ShortcutsAreNotPastedInCutMode) {
   Folder("Links");
   Create();
   const TreeItem docs = Open(u"Docs");
-  Select(Find(u"a.txt", docs));
+  Star(Find(u"a.txt", docs));
   PressOn(docs, kCutKey);
   EXPECT_FALSE(frame->EditPopup()->IsItemEnabled(kCmdPasteShortcuts));
   desktop.SendMessage(frame->Handle(), platform::WM_COMMAND, kCmdPasteShortcuts);
@@ -409,27 +365,25 @@ TEST_F(PasteTest, AFailedCopyKeepsTheOldTargetAndTheSource) {
     const std::u16string n16 = platform::FromUtf8(n);
     if (!frame->Selection().Empty()) PressOn(Find(u"Src" + n16), platform::VK_TPOUND);
     const TreeItem src = Open(u"Src" + n16);
-    Select(Find(u"a.txt", src));
+    Star(Find(u"a.txt", src));
     PressOn(src, c.modeKey);
-    // The disk fills after the first megabyte of any write.
-    device.Get().Files().SetFaultInjector(
-        [](platform::FaultPoint point, std::u16string_view, std::uint64_t offset) -> platform::ErrorCode {
-          return point == platform::FaultPoint::Write && offset >= (1u << 20) ? platform::kErrorDiskFull : 0;
-        });
     std::vector<std::string> screens;
-    Tree().SelectItem(Find(u"Dst" + n16));
-    input.Press(kPasteKey);
-    if (c.targetExists) input.Press(VK_TSOFT1).Press(VK_RETURN);
-    CaptureBefore(&screens, {VK_TSOFT1});
-    input.Run();
-    device.Get().Files().SetFaultInjector(nullptr);
+    {
+      // The disk fills after the first megabyte of any write.
+      const testing_support::ScopedFaultInjector full(device.Get().Files(), DiskFullAfterOneMegabyte);
+      Tree().SelectItem(Find(u"Dst" + n16));
+      input.Press(kPasteKey);
+      if (c.targetExists) input.Press(VK_TSOFT1).Press(VK_RETURN);
+      CaptureBefore(&screens, {VK_TSOFT1});
+      input.Run();
+    }
 
     ASSERT_EQ(screens.size(), 1u);
     const std::u16string source = u"\\Src" + n16 + u"\\a.txt";
     EXPECT_NE(screens[0].find(Text(c.message, source)), std::string::npos) << screens[0];
     EXPECT_EQ(Names("Dst" + n), c.targetExists ? std::vector<std::string>{"a.txt"} : std::vector<std::string>{});
-    if (c.targetExists) EXPECT_EQ(Read("Dst" + n + "/a.txt"), "old contents");
-    EXPECT_EQ(Read("Src" + n + "/a.txt").size(), big.size());
+    if (c.targetExists) EXPECT_EQ(Content("Dst" + n + "/a.txt"), "old contents");
+    EXPECT_EQ(Content("Src" + n + "/a.txt").size(), big.size());
     EXPECT_EQ(frame->Selection().Count(), 1u);
   }
 }
@@ -439,23 +393,21 @@ TEST_F(PasteTest, AFailureInsideAFolderShowsBothMessagesAndLeavesNoTemporaryFile
   File("Dst/F/a.txt", "old contents");
   Create();
   const TreeItem src = Open(u"Src");
-  Select(Find(u"F", src));
+  Star(Find(u"F", src));
   PressOn(src, kCutKey);
-  device.Get().Files().SetFaultInjector(
-      [](platform::FaultPoint point, std::u16string_view, std::uint64_t offset) -> platform::ErrorCode {
-        return point == platform::FaultPoint::Write && offset >= (1u << 20) ? platform::kErrorDiskFull : 0;
-      });
   std::vector<std::string> screens;
-  Tree().SelectItem(Find(u"Dst"));
-  input.Press(kPasteKey).Press(VK_TSOFT1).Press(VK_RETURN);
-  CaptureBefore(&screens, {VK_TSOFT1});
-  CaptureBefore(&screens, {VK_TSOFT1});
-  input.Run();
-  device.Get().Files().SetFaultInjector(nullptr);
+  {
+    const testing_support::ScopedFaultInjector full(device.Get().Files(), DiskFullAfterOneMegabyte);
+    Tree().SelectItem(Find(u"Dst"));
+    input.Press(kPasteKey).Press(VK_TSOFT1).Press(VK_RETURN);
+    CaptureBefore(&screens, {VK_TSOFT1});
+    CaptureBefore(&screens, {VK_TSOFT1});
+    input.Run();
+  }
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_NE(screens[0].find(Text(kStrCopyFileFailed, u"\\Src\\F\\a.txt")), std::string::npos) << screens[0];
   EXPECT_NE(screens[1].find(Text(kStrMoveFolderFailed, u"\\Src\\F")), std::string::npos) << screens[1];
-  EXPECT_EQ(Read("Dst/F/a.txt"), "old contents");
+  EXPECT_EQ(Content("Dst/F/a.txt"), "old contents");
   EXPECT_EQ(Names("Dst/F"), (std::vector<std::string>{"a.txt"}));
   EXPECT_TRUE(Exists("Src/F/a.txt"));
 }
@@ -466,7 +418,7 @@ TEST_F(PasteTest, AReadOnlyTargetIsRefusedAndKept) {
   ASSERT_EQ(platform::Files().SetAttributes(u"\\Dst\\a.txt", platform::kAttrReadOnly), platform::kSuccess);
   Create();
   const TreeItem src = Open(u"Src");
-  Select(Find(u"a.txt", src));
+  Star(Find(u"a.txt", src));
   PressOn(src, kCutKey);
   std::vector<std::string> screens;
   Tree().SelectItem(Find(u"Dst"));
@@ -475,8 +427,8 @@ TEST_F(PasteTest, AReadOnlyTargetIsRefusedAndKept) {
   input.Run();
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_NE(screens[0].find(Text(kStrMoveFileFailed, u"\\Src\\a.txt")), std::string::npos);
-  EXPECT_EQ(Read("Dst/a.txt"), "old");
-  EXPECT_EQ(Read("Src/a.txt"), "new");
+  EXPECT_EQ(Content("Dst/a.txt"), "old");
+  EXPECT_EQ(Content("Src/a.txt"), "new");
   EXPECT_EQ(Names("Dst"), (std::vector<std::string>{"a.txt"}));
 }
 
@@ -488,8 +440,8 @@ TEST_F(PasteTest, WithoutAQuestionBoxTheItalianSetAsksYesOrNo) {
   File("Dst/F/b.txt", "old");
   Create();
   const TreeItem src = Open(u"Src");
-  Select(Find(u"a.txt", src));
-  Select(Find(u"F", src));
+  Star(Find(u"a.txt", src));
+  Star(Find(u"F", src));
   PressOn(src, kCopyKey);
 
   // No to both: nothing changes. The folder is asked about with the file text.
@@ -504,15 +456,15 @@ TEST_F(PasteTest, WithoutAQuestionBoxTheItalianSetAsksYesOrNo) {
   EXPECT_NE(screens[0].find("(?) " + platform::ToUtf8(LoadString(kStrConfirmCaption))), std::string::npos)
       << screens[0];
   EXPECT_NE(screens[1].find(Text(kStrFileExistsOverwrite, u"\\Dst\\a.txt")), std::string::npos);
-  EXPECT_EQ(Read("Dst/a.txt"), "old");
-  EXPECT_EQ(Read("Dst/F/b.txt"), "old");
+  EXPECT_EQ(Content("Dst/a.txt"), "old");
+  EXPECT_EQ(Content("Dst/F/b.txt"), "old");
 
   // Yes to the file only.
   Tree().SelectItem(Find(u"Dst"));
   input.Press(kPasteKey).Press(VK_TSOFT2).Press(VK_TSOFT1);
   input.Run();
-  EXPECT_EQ(Read("Dst/a.txt"), "new");
-  EXPECT_EQ(Read("Dst/F/b.txt"), "old");
+  EXPECT_EQ(Content("Dst/a.txt"), "new");
+  EXPECT_EQ(Content("Dst/F/b.txt"), "old");
 }
 
 }  // namespace

@@ -3,62 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 
-#include "app/MainFrame.h"
 #include "platform/base/Keys.h"
 #include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
-#include "support/ProgramFixture.h"
+#include "support/MainFrameFixture.h"
 
 namespace ferrolind {
 namespace {
 
 using platform::TreeItem;
 
-class SelectionCommandsTest : public testing_support::ProgramFixture {
+class SelectionCommandsTest : public testing_support::MainFrameFixture {
  protected:
-  void File(const std::string& path, std::size_t size = 1) {
-    const auto host = device.Root() / std::filesystem::u8path(path);
-    std::filesystem::create_directories(host.parent_path());
-    std::ofstream(host) << std::string(size, 'x');
-  }
-  void Create() {
-    frame = std::make_unique<MainFrame>();
-    ASSERT_TRUE(frame->CreateMainWindow());
-    desktop.PumpUntilIdle();
-  }
-  platform::TreeView& Tree() { return *frame->Tree().Control(); }
-  TreeItem Find(std::u16string_view name, TreeItem parent = platform::TVI_ROOT) {
-    for (TreeItem item = Tree().Child(parent); item != platform::kNoTreeItem; item = Tree().NextSibling(item))
-      if (Tree().ItemText(item) == name) return item;
-    return platform::kNoTreeItem;
-  }
-  TreeItem Open(std::u16string_view name, TreeItem parent = platform::TVI_ROOT) {
-    const TreeItem item = Find(name, parent);
-    Tree().Expand(item, platform::TVE_EXPAND);
-    return item;
-  }
-  // Focuses the item and presses the star key.
-  void Star(TreeItem item) {
-    Tree().SelectItem(item);
-    input.Press(platform::VK_TSTAR);
-    input.Run();
-  }
   bool Marked(TreeItem item) { return Tree().ItemState(item, platform::TVIS_BOLD) != 0; }
-  std::vector<std::u16string> Paths() {
-    std::vector<std::u16string> paths;
-    for (const SelectionEntry& entry : frame->Selection().Entries()) paths.push_back(entry.path);
-    return paths;
-  }
-  using Paths_ = std::vector<std::u16string>;
-
-  std::unique_ptr<MainFrame> frame;
 };
 
+using Paths = std::vector<std::u16string>;
+
 TEST_F(SelectionCommandsTest, StarSelectsAFileWithItsSizeAndTheHeaderShowsIt) {
-  File("a.txt", 5);
+  FileOfSize("a.txt", 5);
   Create();
   Star(Find(u"a.txt"));
   ASSERT_EQ(frame->Selection().Count(), 1u);
@@ -72,10 +37,10 @@ TEST_F(SelectionCommandsTest, StarSelectsAFileWithItsSizeAndTheHeaderShowsIt) {
 }
 
 TEST_F(SelectionCommandsTest, SelectingAFolderSwallowsItsEntriesAndMeasuresIt) {
-  File("Docs/a.txt", 10);
-  File("Docs/Sub/b.txt", 20);
-  File("Docs2/c.txt", 1);
-  File("z.txt", 1);
+  FileOfSize("Docs/a.txt", 10);
+  FileOfSize("Docs/Sub/b.txt", 20);
+  FileOfSize("Docs2/c.txt", 1);
+  FileOfSize("z.txt", 1);
   Create();
   const TreeItem docs = Open(u"Docs");
   const TreeItem docs2 = Open(u"Docs2");
@@ -83,7 +48,7 @@ TEST_F(SelectionCommandsTest, SelectingAFolderSwallowsItsEntriesAndMeasuresIt) {
   Star(Find(u"c.txt", docs2));
   Star(Find(u"z.txt"));
   Star(docs);
-  EXPECT_EQ(Paths(), (Paths_{u"\\Docs2\\c.txt", u"\\z.txt", u"\\Docs"}));
+  EXPECT_EQ(SelectedPaths(), (Paths{u"\\Docs2\\c.txt", u"\\z.txt", u"\\Docs"}));
   const SelectionEntry& folder = frame->Selection().At(2);
   EXPECT_EQ(folder.size, 30u);
   EXPECT_EQ(folder.fileCount, 2u);
@@ -102,7 +67,7 @@ TEST_F(SelectionCommandsTest, AnItemInsideASelectedFolderCannotBeDeselected) {
   input.Press(platform::VK_TSTAR).Then([&] { report = ScreenText(); }).Press(platform::VK_TSOFT1);
   input.Run();
   EXPECT_NE(report.find(platform::ToUtf8(LoadString(kStrSelectedThroughParent))), std::string::npos) << report;
-  EXPECT_EQ(Paths(), (Paths_{u"\\Docs"}));
+  EXPECT_EQ(SelectedPaths(), (Paths{u"\\Docs"}));
   EXPECT_TRUE(Marked(Find(u"a.txt", docs)));
 }
 
@@ -120,7 +85,7 @@ TEST_F(SelectionCommandsTest, DeselectingAFolderUnmarksItsDescendantsOnly) {
   Star(docs);
   EXPECT_FALSE(Marked(Find(u"b.txt", in)));
   EXPECT_FALSE(Marked(in));
-  EXPECT_EQ(Paths(), (Paths_{u"\\Other\\c.txt"}));
+  EXPECT_EQ(SelectedPaths(), (Paths{u"\\Other\\c.txt"}));
   EXPECT_TRUE(Marked(Find(u"c.txt", other)));
 }
 
@@ -156,7 +121,7 @@ TEST_F(SelectionCommandsTest, WithinSelectionNeedsTheSeparatorAndShowsTheCallers
 }
 
 TEST_F(SelectionCommandsTest, MeasureTakesTheLowThirtyTwoBitsOfEachFile) {
-  File("Big/small.bin", 3);
+  FileOfSize("Big/small.bin", 3);
   const auto big = device.Root() / "Big" / "huge.bin";
   { std::ofstream(big).put('x'); }
   std::filesystem::resize_file(big, (std::uint64_t{1} << 32) + 7);  // sparse

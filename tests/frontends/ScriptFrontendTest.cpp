@@ -10,6 +10,7 @@
 
 #include "EchoWindow.h"
 #include "platform/windowing/Desktop.h"
+#include "support/ScratchFolder.h"
 
 namespace frontends_test {
 namespace {
@@ -195,29 +196,13 @@ TEST_F(ScriptRun, AFailingCardHandlerEndsWithFourAndItsReason) {
   EXPECT_EQ(window.keys, std::vector<std::string>{"up"});
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ferrolind-front-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& Dir() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
-
 std::uint32_t BigEndian32(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
 TEST_F(ScriptRun, ShotWritesTheScreenAsPng) {
-  TempFolder temp;
-  const auto file = temp.Dir() / "the screen.png";
+  testing_support::ScratchFolder temp;
+  const auto file = temp.Path() / "the screen.png";
   EXPECT_EQ(Run("key 2\nshot " + file.string() + "\n"), 7) << err.str();
   std::ifstream png(file, std::ios::binary);
   ASSERT_TRUE(png) << "no picture written";

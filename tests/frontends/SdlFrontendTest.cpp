@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "EchoWindow.h"
+#include "support/ScopedEnvironmentVariable.h"
 
 namespace frontends_test {
 namespace {
@@ -44,7 +45,6 @@ void PushQuit() {
 class SdlRun : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_TRUE(window.Open());
     SdlFrontend::Options options;
     options.scale = 2;
@@ -68,6 +68,8 @@ class SdlRun : public testing::Test {
     return frontend->ForcedExitCode().value_or(code);
   }
 
+  // SDL's display-less driver, for this fixture's tests only.
+  testing_support::ScopedEnvironmentVariable videoDriver{"SDL_VIDEODRIVER", "dummy"};
   platform::Desktop desktop;
   EchoWindow window;
   std::unique_ptr<SdlFrontend> frontend;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/storage/Device.h"
 #include "platform/storage/FileSystem.h"
+#include "support/HostFiles.h"
 #include "support/ScratchFolder.h"
 
 namespace ferrolind_main {
@@ -72,8 +72,7 @@ TEST(DefaultDevice, TheQuestionBoxBackgroundIsAPictureOfTheDevice) {
 TEST(DefaultDevice, AnExistingFolderIsNeverTouched) {
   testing_support::ScratchFolder scratch;
   const auto dir = scratch.Path() / "device";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "mine.txt") << "keep";
+  testing_support::WriteHostFile(dir / "mine.txt", "keep");
   std::string error;
   EXPECT_FALSE(CreateDefaultDevice(dir, &error));
   EXPECT_NE(error.find("exists"), std::string::npos);

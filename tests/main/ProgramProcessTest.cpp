@@ -6,10 +6,10 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/HostFiles.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -25,19 +25,15 @@ ProcessRun RunProgram(const std::string& program, const std::vector<std::string>
                const std::string& script) {
   testing_support::ScratchFolder io;
   const auto in = io.Path() / "in", out = io.Path() / "out", err = io.Path() / "err";
-  std::ofstream(in) << script;
+  testing_support::WriteHostFile(in, script);
   std::string command = "'" + program + "'";
   for (const auto& arg : args) command += " '" + arg + "'";
   command += " <'" + in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
   ProcessRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  auto slurp = [](const std::filesystem::path& p) {
-    std::ifstream f(p);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  };
-  run.out = slurp(out);
-  run.err = slurp(err);
+  run.out = testing_support::ReadHostFile(out);
+  run.err = testing_support::ReadHostFile(err);
   return run;
 }
 
@@ -79,7 +75,7 @@ TEST_F(ProgramProcess, ScriptErrorsAndTimeoutsGiveTheirExitCodes) {
 TEST_F(ProgramProcess, DamagedRegistryIsReportedAndKept) {
   std::filesystem::create_directories(scratch_.Path() / "device" / "root");
   const auto file = scratch_.Path() / "device" / "registry.sqlite3";
-  std::ofstream(file) << std::string(4096, 'x');
+  testing_support::WriteHostFile(file, std::string(4096, 'x'));
   const ProcessRun run = Czech("quit\n");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find(file.string()), std::string::npos) << run.err;
@@ -109,8 +105,7 @@ TEST_F(ProgramProcess, SecondStartHandsItsArgumentToTheRunningInstance) {
   close(toFirst[1]);
   // Wait for the first start's screen: its window exists from then on.
   for (int i = 0; i < 200; ++i) {
-    std::ifstream in(firstOut);
-    if (std::string(std::istreambuf_iterator<char>(in), {}).find("--- end ---") != std::string::npos) break;
+    if (testing_support::ReadHostFile(firstOut).find("--- end ---") != std::string::npos) break;
     usleep(25000);
   }
   const ProcessRun second = Czech("quit\n", {"\\My Documents\\nothing.txt"});

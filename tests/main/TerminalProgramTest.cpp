@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/HostFiles.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -249,8 +250,7 @@ TEST(TerminalProgramWithoutTerminal, SaysSoAndEndsWithTheUsageStatus) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  std::ifstream in(err);
-  const std::string message((std::istreambuf_iterator<char>(in)), {});
+  const std::string message = testing_support::ReadHostFile(err);
   EXPECT_NE(message.find("terminal"), std::string::npos) << message;
 }
 

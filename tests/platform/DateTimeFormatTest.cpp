@@ -1,51 +1,33 @@
 #include "platform/base/DateTimeFormat.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <ctime>
-#include <fstream>
-#include <optional>
 #include <string>
 
 #include "platform/base/SystemTime.h"
 #include "platform/base/Utf.h"
+#include "support/PlatformStateGuard.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TempDevice.h"
 
 namespace platform {
 namespace {
 
-// Sets TZ for one test and puts the previous value back afterwards.
+// Sets TZ for one test and puts the previous value back afterwards, letting the C
+// library read it again each time.
 class TimeZone {
  public:
-  explicit TimeZone(const char* zone) {
-    if (const char* old = getenv("TZ")) previous_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
+  explicit TimeZone(const char* zone) : variable_("TZ", zone) { tzset(); }
   ~TimeZone() {
-    if (previous_) {
-      setenv("TZ", previous_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
+    variable_.Restore();
     tzset();
   }
 
  private:
-  std::optional<std::string> previous_;
-};
-
-// Puts the device locale back after a test that changes it.
-class LocaleGuard {
- public:
-  LocaleGuard() : previous_(DeviceLocale()) {}
-  ~LocaleGuard() { SetDeviceLocale(previous_); }
-
- private:
-  std::string previous_;
+  testing_support::ScopedEnvironmentVariable variable_;
 };
 
 // The FileTime of a Unix time, counted the way the phone counts: from 1601, in 100 ns.
@@ -136,7 +118,7 @@ TEST(DateTimeFormatTest, WritesShortDatesAndTimesAsEachLocaleDoes) {
 }
 
 TEST(DateTimeFormatTest, TheDeviceLocaleDecidesWhenNoneIsGiven) {
-  LocaleGuard guard;
+  const testing_support::PlatformStateGuard guard;
   const SystemTime time = kCases[1].utc;
   ASSERT_TRUE(SetDeviceLocale("cs"));
   EXPECT_EQ(DeviceLocale(), "cs");
@@ -152,8 +134,8 @@ TEST(DateTimeFormatTest, TheDeviceLocaleDecidesWhenNoneIsGiven) {
 TEST(DateTimeFormatTest, AFilesLastWriteTimeShowsAsTheHostSetIt) {
   TimeZone utc("UTC");
   testing_support::TempDevice device;
-  const std::filesystem::path host = device.Root() / "a.txt";
-  std::ofstream(host) << "x";
+  device.WriteFile("a.txt");
+  const std::filesystem::path host = device.Host("a.txt");
   const struct timespec times[2] = {{1797084309, 0}, {1797084309, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
 

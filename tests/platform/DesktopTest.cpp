@@ -10,6 +10,7 @@
 #include "platform/windowing/TextScreen.h"
 #include "platform/base/Utf.h"
 #include "platform/windowing/Window.h"
+#include "support/ManualClock.h"
 
 namespace platform {
 namespace {
@@ -59,6 +60,8 @@ class RecordingWindow : public Window {
 
 class DesktopTest : public ::testing::Test {
  protected:
+  // For the tests that give the desktop a clock; made first, so it outlives the desktop.
+  testing_support::ManualClock clock_;
   Desktop desktop_;
   std::vector<std::string> log_;
 };
@@ -194,7 +197,9 @@ TEST(DesktopShutdown, ReleasesAWorkerWaitingOnASend) {
   EXPECT_EQ(window.Handle(), kNoWindow);
 }
 
-TEST_F(DesktopTest, TimerRepeatsUntilKilled) {
+// Without a clock of its own the desktop runs timers on the steady clock: the loop
+// waits for them.
+TEST_F(DesktopTest, TimersRunOnTheSteadyClockByDefault) {
   RecordingWindow window(&log_, "w");
   ASSERT_TRUE(window.Create(kNoWindow, u"W", u"", WS_VISIBLE, kWorkArea, 0));
   log_.clear();
@@ -205,11 +210,50 @@ TEST_F(DesktopTest, TimerRepeatsUntilKilled) {
     return fired >= 3;
   });
   EXPECT_TRUE(desktop_.KillTimer(window.Handle(), 1));
+}
+
+// On a clock the test moves: the timer fires once each time its period has passed,
+// not before, and never once it is killed.
+TEST_F(DesktopTest, TimerRepeatsUntilKilled) {
+  desktop_.SetClock(&clock_);
+  RecordingWindow window(&log_, "w");
+  ASSERT_TRUE(window.Create(kNoWindow, u"W", u"", WS_VISIBLE, kWorkArea, 0));
+  log_.clear();
+  desktop_.SetTimer(window.Handle(), 1, 5);
+  const std::vector<std::string> fired{"w: timer 1"};
+  const struct {
+    int advanceMs;
+    std::vector<std::string> log;
+  } steps[] = {{0, {}}, {4, {}}, {1, fired}, {4, {}}, {1, fired}, {5, fired}};
+  for (const auto& step : steps) {
+    log_.clear();
+    clock_.Advance(std::chrono::milliseconds(step.advanceMs));
+    desktop_.PumpUntilIdle();
+    EXPECT_EQ(log_, step.log) << "after " << step.advanceMs << " ms more";
+  }
+  EXPECT_TRUE(desktop_.KillTimer(window.Handle(), 1));
   EXPECT_FALSE(desktop_.KillTimer(window.Handle(), 1));
   log_.clear();
-  std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  clock_.Advance(std::chrono::milliseconds(15));
   desktop_.PumpUntilIdle();
   EXPECT_TRUE(log_.empty());
+}
+
+// Setting a timer again starts its period anew.
+TEST_F(DesktopTest, SettingATimerAgainStartsItsPeriodAnew) {
+  desktop_.SetClock(&clock_);
+  RecordingWindow window(&log_, "w");
+  ASSERT_TRUE(window.Create(kNoWindow, u"W", u"", WS_VISIBLE, kWorkArea, 0));
+  log_.clear();
+  desktop_.SetTimer(window.Handle(), 7, 300);
+  clock_.Advance(std::chrono::milliseconds(200));
+  desktop_.SetTimer(window.Handle(), 7, 300);
+  clock_.Advance(std::chrono::milliseconds(200));
+  desktop_.PumpUntilIdle();
+  EXPECT_TRUE(log_.empty()) << "400 ms after the first set, 200 after the second";
+  clock_.Advance(std::chrono::milliseconds(100));
+  desktop_.PumpUntilIdle();
+  EXPECT_EQ(log_, std::vector<std::string>{"w: timer 7"});
 }
 
 TEST_F(DesktopTest, ModalLoopEndsOnQuitAndLeavesItForTheOuterLoop) {

@@ -65,9 +65,6 @@ class TestDialog : public Dialog {
 class DialogTest : public testing_support::PhoneFixture {
  protected:
   DialogTest() { main.answer = [](std::uint32_t, WParam, LParam) { return std::nullopt; }; }
-  ~DialogTest() override {
-    SetFullScreenInitFailureForTesting(false);
-  }
   std::string Focused() {
     Window* w = desktop.Find(desktop.Focus());
     return w ? std::to_string(w->Id()) : "none";
@@ -227,6 +224,11 @@ TEST_F(DialogTest, UnknownClassesBecomePlaceholdersAndFactoriesAddClasses) {
   EXPECT_NE(errors.find("NoSuchControl32"), std::string::npos);
   EXPECT_TRUE(shown.Contains(u"  seznam")) << shown.ToUtf8();
 
+  // The class is known for the rest of this test only: an empty factory makes it
+  // unknown again for the tests after this one.
+  struct Unregister {
+    ~Unregister() { RegisterDialogControlClass(u"fancy", nullptr); }
+  } unregister;
   RegisterDialogControlClass(u"fancy", [](const DialogItemTemplate& item) {
     auto box = std::make_unique<CheckBox>();
     box->SetCheck(item.id == 201);

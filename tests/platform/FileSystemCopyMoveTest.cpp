@@ -126,12 +126,12 @@ TEST_F(FileSystemTest, MoveRefusals) {
 
 class FileSystemCardTest : public FileSystemTest {
  protected:
-  TempFolder card_;
+  testing_support::ScratchFolder card_;
 };
 
 TEST_F(FileSystemCardTest, ACardIsATopLevelFolderOfTheDevice) {
   Put("My Documents/a.txt", "a");
-  PutFile(card_.Path() / "Photos/p.jpg", "jpeg");
+  WriteHostFile(card_.Path() / "Photos/p.jpg", "jpeg");
   ASSERT_EQ(fs_.Mount(u"Storage Card", card_.Path()), kSuccess);
   EXPECT_EQ(fs_.MountedCards(), NameList{u"Storage Card"});
 
@@ -151,9 +151,9 @@ TEST_F(FileSystemCardTest, ACardIsATopLevelFolderOfTheDevice) {
 
   EXPECT_EQ(Names(u"\\storage card\\Photos\\*"), NameList{u"p.jpg"});
   ASSERT_EQ(WriteDevice(u"\\Storage Card\\Photos\\new.txt", "on card"), kSuccess);
-  EXPECT_EQ(GetFile(card_.Path() / "Photos/new.txt"), "on card");
+  EXPECT_EQ(ReadHostFile(card_.Path() / "Photos/new.txt"), "on card");
   ASSERT_EQ(fs_.CopyFile(u"\\My Documents\\a.txt", u"\\Storage Card\\a.txt", true), kSuccess);
-  EXPECT_EQ(GetFile(card_.Path() / "a.txt"), "a");
+  EXPECT_EQ(ReadHostFile(card_.Path() / "a.txt"), "a");
   std::vector<FindData> escape;
   EXPECT_EQ(fs_.Find(u"\\Storage Card\\..\\*", &escape), kErrorBadPathName);
 }
@@ -175,7 +175,7 @@ TEST_F(FileSystemCardTest, TheMountPointCannotBeRemovedRenamedOrDeleted) {
 TEST_F(FileSystemCardTest, TheCardHidesAHostFolderOfItsName) {
   ASSERT_EQ(fs_.Mount(u"Storage Card", card_.Path()), kSuccess);
   Put("storage card/root.txt", "root");
-  PutFile(card_.Path() / "card.txt", "card");
+  WriteHostFile(card_.Path() / "card.txt", "card");
   std::vector<FindData> entries;
   ASSERT_EQ(fs_.Find(u"\\*", &entries), kSuccess);
   ASSERT_EQ(entries.size(), 1u);
@@ -195,7 +195,7 @@ TEST_F(FileSystemCardTest, MountAndUnmountRules) {
   EXPECT_EQ(fs_.Mount(u"Card", card_.Path() / "missing"), kErrorPathNotFound);
   ASSERT_EQ(fs_.Mount(u"Card", card_.Path()), kSuccess);
   EXPECT_EQ(fs_.Mount(u"CARD", card_.Path()), kErrorAlreadyExists);
-  PutFile(card_.Path() / "f.txt", "f");
+  WriteHostFile(card_.Path() / "f.txt", "f");
 
   ASSERT_EQ(fs_.Unmount(u"card"), kSuccess);
   EXPECT_EQ(fs_.MountedCards(), NameList{});
@@ -203,7 +203,7 @@ TEST_F(FileSystemCardTest, MountAndUnmountRules) {
   std::string content;
   EXPECT_EQ(ReadDevice(u"\\Card\\f.txt", &content), kErrorPathNotFound);
   EXPECT_EQ(fs_.Unmount(u"Card"), kErrorFileNotFound);
-  EXPECT_EQ(GetFile(card_.Path() / "f.txt"), "f");
+  EXPECT_EQ(ReadHostFile(card_.Path() / "f.txt"), "f");
 }
 
 // The card on another host file system than the root, so that moves cannot rename.
@@ -218,7 +218,7 @@ class FileSystemCrossDeviceTest : public FileSystemTest {
       GTEST_SKIP() << "/dev/shm is on the same file system as /tmp here";
     ASSERT_EQ(fs_.Mount(u"Storage Card", card_.Path()), kSuccess);
   }
-  TempFolder card_{"/dev/shm"};
+  testing_support::ScratchFolder card_{"/dev/shm"};
 };
 
 TEST_F(FileSystemCrossDeviceTest, MovingAFileKeepsDataAttributesAndTimes) {
@@ -230,7 +230,7 @@ TEST_F(FileSystemCrossDeviceTest, MovingAFileKeepsDataAttributesAndTimes) {
 
   ASSERT_EQ(fs_.MoveFile(u"\\a.txt", u"\\Storage Card\\b.txt"), kSuccess);
   EXPECT_FALSE(Exists("a.txt"));
-  EXPECT_EQ(GetFile(card_.Path() / "b.txt"), "across");
+  EXPECT_EQ(ReadHostFile(card_.Path() / "b.txt"), "across");
   FindData moved;
   ASSERT_EQ(fs_.Stat(u"\\Storage Card\\b.txt", &moved), kSuccess);
   EXPECT_EQ(moved.attributes, kAttrHidden);
@@ -243,8 +243,8 @@ TEST_F(FileSystemCrossDeviceTest, MovingAFileKeepsDataAttributesAndTimes) {
 }
 
 TEST_F(FileSystemCrossDeviceTest, MovingAFolderMovesItsWholeTree) {
-  PutFile(card_.Path() / "Album/one.jpg", "1");
-  PutFile(card_.Path() / "Album/Sub/two.jpg", "22");
+  WriteHostFile(card_.Path() / "Album/one.jpg", "1");
+  WriteHostFile(card_.Path() / "Album/Sub/two.jpg", "22");
   fs::create_directory(card_.Path() / "Album/Empty");
   ASSERT_EQ(fs_.SetAttributes(u"\\Storage Card\\Album\\Sub\\two.jpg", kAttrReadOnly), kSuccess);
   ASSERT_EQ(fs_.SetAttributes(u"\\Storage Card\\Album\\Sub", kAttrHidden), kSuccess);

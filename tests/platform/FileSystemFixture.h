@@ -1,39 +1,21 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/storage/FileSystem.h"
 #include "platform/base/Utf.h"
+#include "support/HostFiles.h"
+#include "support/ScratchFolder.h"
 
 namespace platform::test {
 
-// A fresh host folder for one test, removed with everything in it afterwards.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& base = "/tmp") {
-    std::string pattern = base + "/ferrolind-fs-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::ReadHostFile;
+using testing_support::WriteHostFile;
 
 // A device whose root is TEMP/root, with helpers that arrange and inspect files from the
 // host side, so that checks do not trust the code under test.
@@ -41,24 +23,14 @@ class FileSystemTest : public ::testing::Test {
  protected:
   FileSystemTest() : root_(MakeRoot(temp_)), fs_(root_) {}
 
-  static std::filesystem::path MakeRoot(const TempFolder& temp) {
+  static std::filesystem::path MakeRoot(const testing_support::ScratchFolder& temp) {
     std::filesystem::path root = temp.Path() / "root";
     std::filesystem::create_directory(root);
     return root;
   }
 
-  static void PutFile(const std::filesystem::path& path, std::string_view content) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-  }
-  static std::string GetFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  void Put(const std::string& relative, std::string_view content) {
-    PutFile(root_ / relative, content);
-  }
-  std::string Get(const std::string& relative) const { return GetFile(root_ / relative); }
+  void Put(const std::string& relative, std::string_view content) { WriteHostFile(root_ / relative, content); }
+  std::string Get(const std::string& relative) const { return ReadHostFile(root_ / relative); }
   bool Exists(const std::string& relative) const {
     return std::filesystem::exists(std::filesystem::symlink_status(root_ / relative));
   }
@@ -101,7 +73,7 @@ class FileSystemTest : public ::testing::Test {
     return attributes;
   }
 
-  TempFolder temp_;
+  testing_support::ScratchFolder temp_;
   std::filesystem::path root_;
   FileSystem fs_;
 };

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/storage/FileSystem.h"
+#include "support/ScopedFaultInjector.h"
 #include "tests/platform/FileSystemFixture.h"
 
 namespace platform::test {
@@ -85,15 +86,16 @@ TEST_F(FileSystemTest, EveryOperationAsksTheInjectorFirst) {
     Put("a.txt", "content");
     fs::create_directory(root_ / "Empty");
     int asked = 0;
-    fs_.SetFaultInjector([&](FaultPoint point, std::u16string_view path, std::uint64_t) {
-      if (point != c.point) return kSuccess;
-      ++asked;
-      EXPECT_EQ(std::u16string(path), c.path);
-      return kErrorGenFailure;
-    });
-    EXPECT_EQ(c.run(fs_), kErrorGenFailure);
+    {
+      const testing_support::ScopedFaultInjector failing(fs_, [&](FaultPoint point, std::u16string_view path, std::uint64_t) {
+        if (point != c.point) return kSuccess;
+        ++asked;
+        EXPECT_EQ(std::u16string(path), c.path);
+        return kErrorGenFailure;
+      });
+      EXPECT_EQ(c.run(fs_), kErrorGenFailure);
+    }
     EXPECT_EQ(asked, 1);
-    fs_.SetFaultInjector(nullptr);
 
     EXPECT_EQ(Get("a.txt"), "content");
     std::uint32_t attributes = 0;
@@ -108,7 +110,7 @@ TEST_F(FileSystemTest, EveryOperationAsksTheInjectorFirst) {
 
 TEST_F(FileSystemTest, AWriteFailsAfterNBytesWithDiskFull) {
   std::vector<std::uint64_t> offsets;
-  fs_.SetFaultInjector([&](FaultPoint point, std::u16string_view path, std::uint64_t offset) {
+  const testing_support::ScopedFaultInjector full(fs_, [&](FaultPoint point, std::u16string_view path, std::uint64_t offset) {
     if (point != FaultPoint::Write) return kSuccess;
     EXPECT_EQ(std::u16string(path), u"\\log.bin");
     offsets.push_back(offset);
@@ -136,7 +138,7 @@ TEST_F(FileSystemTest, ACopyThatRunsOutOfSpaceLeavesNoPartialTarget) {
   Put("big.bin", data);
   Put("old.bin", "old target");
   std::vector<std::uint64_t> offsets;
-  fs_.SetFaultInjector([&](FaultPoint point, std::u16string_view path, std::uint64_t offset) {
+  const testing_support::ScopedFaultInjector full(fs_, [&](FaultPoint point, std::u16string_view path, std::uint64_t offset) {
     if (point != FaultPoint::Write) return kSuccess;
     offsets.push_back(offset);
     return offset >= (1u << 20) ? kErrorDiskFull : kSuccess;
@@ -183,7 +185,7 @@ class ForeignHostTest : public ::testing::Test {
     if (!mount_.Mounted()) GTEST_SKIP() << "cannot mount " << Type << " in a private namespace";
   }
 
-  TempFolder temp_;
+  testing_support::ScratchFolder temp_;
   PrivateMount mount_{Type, temp_.Path(), Options};
   FileSystem fs_{temp_.Path()};
 };
@@ -253,7 +255,7 @@ TEST_F(FileSystemFullDiskTest, RunningOutOfSpaceIsDiskFull) {
   ASSERT_EQ(file.Close(), kSuccess);
   ASSERT_EQ(fs_.DeleteFile(u"\\fill.bin"), kSuccess);
 
-  TempFolder card;
+  testing_support::ScratchFolder card;
   std::ofstream(card.Path() / "big.bin", std::ios::binary) << data;
   ASSERT_EQ(fs_.Mount(u"Card", card.Path()), kSuccess);
   EXPECT_EQ(fs_.CopyFile(u"\\Card\\big.bin", u"\\big.bin", true), kErrorDiskFull);

@@ -44,7 +44,7 @@ class FileSystemBadPath : public FileSystemTest, public ::testing::WithParamInte
 // None of these may touch anything, inside the root or next to it.
 TEST_P(FileSystemBadPath, IsRefusedByEveryCall) {
   const BadPath& c = GetParam();
-  PutFile(temp_.Path() / "outside.txt", "secret");
+  WriteHostFile(temp_.Path() / "outside.txt", "secret");
   Put("a/b/inside.txt", "inside");
   const std::string path = ToUtf8(c.path);
 
@@ -63,7 +63,7 @@ TEST_P(FileSystemBadPath, IsRefusedByEveryCall) {
   fs::path host;
   EXPECT_EQ(fs_.ToHostPath(c.path, &host), c.error) << path;
 
-  EXPECT_EQ(GetFile(temp_.Path() / "outside.txt"), "secret");
+  EXPECT_EQ(ReadHostFile(temp_.Path() / "outside.txt"), "secret");
   EXPECT_EQ(Get("a/b/inside.txt"), "inside");
   EXPECT_EQ(Names(u"\\*"), NameList{u"a"});
 }
@@ -138,7 +138,7 @@ TEST_F(FileSystemTest, CaseInsensitiveLookupsSeeLaterChanges) {
 
 // Symbolic links on the host are not followed: nothing reaches past them.
 TEST_F(FileSystemTest, SymbolicLinksCannotLeadOutOfTheRoot) {
-  PutFile(temp_.Path() / "outside/secret.txt", "secret");
+  WriteHostFile(temp_.Path() / "outside/secret.txt", "secret");
   Put("a.txt", "a");
   fs::create_directory_symlink(temp_.Path() / "outside", root_ / "link");
   fs::create_symlink(temp_.Path() / "outside/secret.txt", root_ / "flink");
@@ -164,7 +164,7 @@ TEST_F(FileSystemTest, SymbolicLinksCannotLeadOutOfTheRoot) {
   EXPECT_EQ(fs_.Find(u"\\flink", &entries), kErrorFileNotFound);
 
   EXPECT_EQ(Names(u"\\*"), NameList{u"a.txt"});
-  EXPECT_EQ(GetFile(temp_.Path() / "outside/secret.txt"), "secret");
+  EXPECT_EQ(ReadHostFile(temp_.Path() / "outside/secret.txt"), "secret");
   EXPECT_EQ(fs::directory_iterator(temp_.Path() / "outside")->path().filename(), "secret.txt");
   EXPECT_TRUE(fs::is_symlink(root_ / "flink"));
 }

@@ -8,10 +8,7 @@
 namespace platform {
 namespace {
 
-class MessageBoxTest : public testing_support::PhoneFixture {
- protected:
-  ~MessageBoxTest() override { SetPlatformLanguage("en"); }
-};
+class MessageBoxTest : public testing_support::PhoneFixture {};
 
 TEST_F(MessageBoxTest, AnswersByKey) {
   const struct {

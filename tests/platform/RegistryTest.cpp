@@ -16,42 +16,15 @@
 #include <thread>
 
 #include "platform/base/Utf.h"
+#include "support/HostFiles.h"
+#include "support/ScratchFolder.h"
 
 namespace platform {
 namespace {
 
 using namespace std::string_literals;
 
-// A fresh folder per test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "registry-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 std::u16string Text(std::u16string_view text) { return std::u16string(text); }
-
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 class RegistryTest : public ::testing::Test {
  protected:
@@ -128,7 +101,7 @@ class RegistryTest : public ::testing::Test {
     return names;
   }
 
-  TempFolder folder_;
+  testing_support::ScratchFolder folder_;
   std::unique_ptr<Registry> registry_;
 };
 
@@ -551,7 +524,7 @@ enum class Death { Exit, Kill };
 
 class RegistryDurabilityTest : public ::testing::TestWithParam<Death> {
  protected:
-  TempFolder folder_;
+  testing_support::ScratchFolder folder_;
 };
 
 // The child writes through its own connection and dies without closing it; the parent
@@ -611,7 +584,7 @@ INSTANTIATE_TEST_SUITE_P(Durability, RegistryDurabilityTest,
 // Processes that start together on a device without a registry file all find one sound
 // registry and lose no write. Each round uses a new file; the children are released at once.
 TEST(RegistryProcessTest, SeveralProcessesCreateAndWriteOneRegistryAtOnce) {
-  TempFolder folder;
+  testing_support::ScratchFolder folder;
   constexpr int kRounds = 10;
   constexpr int kProcesses = 6;
   constexpr std::uint32_t kValues = 20;
@@ -725,14 +698,14 @@ void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 class RegistryDamageTest : public ::testing::TestWithParam<DamageCase> {
  protected:
-  TempFolder folder_;
+  testing_support::ScratchFolder folder_;
 };
 
 TEST_P(RegistryDamageTest, IsReportedWithTheFileNameAndLeftUntouched) {
   const std::filesystem::path file = folder_.Path() / "registry.sqlite3";
   GetParam().make(file);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  const std::string before = ReadBytes(file);
+  const std::string before = testing_support::ReadHostFile(file);
   ASSERT_FALSE(before.empty());
 
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -741,7 +714,7 @@ TEST_P(RegistryDamageTest, IsReportedWithTheFileNameAndLeftUntouched) {
     EXPECT_NE(error.find("The registry file " + file.string() + " "), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
   }
-  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(testing_support::ReadHostFile(file), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -751,16 +724,16 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::filesystem::path& file) {
                      std::string garbage;
                      for (int i = 0; i < 5000; ++i) garbage += static_cast<char>(i * 37 % 251);
-                     WriteBytes(file, garbage);
+                     testing_support::WriteHostFile(file, garbage);
                    },
                    "is damaged: file is not a database"},
         DamageCase{"GarbledPage",
                    [](const std::filesystem::path& file) {
                      FillRegistry(file);
-                     std::string bytes = ReadBytes(file);
+                     std::string bytes = testing_support::ReadHostFile(file);
                      ASSERT_GT(bytes.size(), 8 * 4096u);
                      std::fill(bytes.begin() + 5 * 4096, bytes.begin() + 6 * 4096, '\xA5');
-                     WriteBytes(file, bytes);
+                     testing_support::WriteHostFile(file, bytes);
                    },
                    "is damaged"},
         DamageCase{"Truncated",
@@ -789,9 +762,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegistryOpenTest, EmptyFileBecomesARegistryAndAMissingFolderIsReported) {
-  TempFolder folder;
+  testing_support::ScratchFolder folder;
   const std::filesystem::path file = folder.Path() / "registry.sqlite3";
-  WriteBytes(file, "");
+  testing_support::WriteHostFile(file, "");
   std::string error;
   auto registry = Registry::Open(file, &error);
   ASSERT_NE(registry, nullptr) << error;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/shell/GenericIcons.h"
 #include "platform/base/PlatformLanguage.h"
 #include "platform/base/Utf.h"
+#include "support/ScopedFaultInjector.h"
 #include "support/TempDevice.h"
 
 namespace platform {
@@ -68,11 +68,6 @@ class ShellInfoTest : public ::testing::Test {
       for (int x = 0; x < width; ++x) picture.SetPixel(x, y, x < width / 2 ? 0xFFFF0000 : 0xFF0000FF);
     std::filesystem::create_directories((device_.Root() / relative).parent_path());
     ASSERT_TRUE(picture.SavePng(device_.Root() / relative));
-  }
-
-  void PutFile(const std::string& relative, std::string_view content) {
-    std::filesystem::create_directories((device_.Root() / relative).parent_path());
-    std::ofstream(device_.Root() / relative, std::ios::binary) << content;
   }
 
   testing_support::TempDevice device_;
@@ -137,22 +132,26 @@ TEST_F(ShellInfoTest, SmallAndLargeListsShareIndicesAndTheShortcutOverlay) {
 
 TEST_F(ShellInfoTest, GivenAttributesDecideWithoutTouchingTheDisk) {
   std::vector<std::string> touched;
-  device_.Get().Files().SetFaultInjector([&](FaultPoint, std::u16string_view path, std::uint64_t) {
-    touched.push_back(ToUtf8(path));
-    return kErrorAccessDenied;
-  });
   FileInfo info;
-  ASSERT_EQ(GetFileInfo(u"*.*", kAttrDirectory, kByType | SHGFI_DISPLAYNAME, &info), kSuccess);
-  EXPECT_EQ(info.attributes, kAttrDirectory);
-  EXPECT_EQ(info.displayName, u"*.*");
-  const int folder = info.iconIndex;
-  ASSERT_EQ(GetFileInfo(u"\\Nowhere\\missing.txt", kAttrNormal, kByType, &info), kSuccess);
-  const int text = info.iconIndex;
+  int folder = -1;
+  int text = -1;
+  {
+    const testing_support::ScopedFaultInjector refusing(
+        device_.Get().Files(), [&](FaultPoint, std::u16string_view path, std::uint64_t) {
+          touched.push_back(ToUtf8(path));
+          return kErrorAccessDenied;
+        });
+    ASSERT_EQ(GetFileInfo(u"*.*", kAttrDirectory, kByType | SHGFI_DISPLAYNAME, &info), kSuccess);
+    EXPECT_EQ(info.attributes, kAttrDirectory);
+    EXPECT_EQ(info.displayName, u"*.*");
+    folder = info.iconIndex;
+    ASSERT_EQ(GetFileInfo(u"\\Nowhere\\missing.txt", kAttrNormal, kByType, &info), kSuccess);
+    text = info.iconIndex;
+  }
   EXPECT_TRUE(touched.empty()) << touched.front();
-  device_.Get().Files().SetFaultInjector(nullptr);
 
   // The same answers as for real entries on the disk.
-  PutFile("Docs/real.txt", "x");
+  device_.WriteFile("Docs/real.txt", "x");
   ASSERT_EQ(GetFileInfo(u"\\Docs", 0, kIconFlags, &info), kSuccess);
   EXPECT_EQ(info.iconIndex, folder);
   EXPECT_NE(info.attributes & kAttrDirectory, 0u);
@@ -161,7 +160,7 @@ TEST_F(ShellInfoTest, GivenAttributesDecideWithoutTouchingTheDisk) {
 }
 
 TEST_F(ShellInfoTest, LooksUpPathsOnTheDevice) {
-  PutFile("My Documents/Notes.TXT", "x");
+  device_.WriteFile("My Documents/Notes.TXT", "x");
   std::filesystem::create_directories(device_.Root() / "Empty");
   const std::uint32_t flags = kIconFlags | SHGFI_DISPLAYNAME;
 
@@ -219,9 +218,9 @@ TEST_F(ShellInfoTest, ATypesDefaultIconPictureJoinsBothListsOnce) {
 }
 
 TEST_F(ShellInfoTest, TypesWithoutAUsablePictureFallBackToTheirGenericIcon) {
-  PutFile("Windows/garbage.png", "not a picture at all");
-  PutFile("Windows/app.exe", "MZ but no icons here");
-  PutFile("Windows/empty.bmp", "");
+  device_.WriteFile("Windows/garbage.png", "not a picture at all");
+  device_.WriteFile("Windows/app.exe", "MZ but no icons here");
+  device_.WriteFile("Windows/empty.bmp", "");
   SetClassText(u".wav", u"wavfile");  // a class without a DefaultIcon key
   SetClassText(u".mid", u"");         // an extension that names no class
   const struct {

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/storage/Device.h"
+#include "support/ScopedFaultInjector.h"
 #include "support/TempDevice.h"
 
 namespace platform {
@@ -42,31 +40,29 @@ TEST(ShortcutText, ParsesOnlyTheWholeFormat) {
 
 class ShortcutFileTest : public ::testing::Test {
  protected:
-  std::string Bytes(const char* name) {
-    std::ifstream in(device.Root() / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   testing_support::TempDevice device;
 };
 
 TEST_F(ShortcutFileTest, WritesReadsAndNeverReplaces) {
   ASSERT_TRUE(CreateShortcut(u"\\a.lnk", u"\"\\Můj\\a.txt\""));
-  EXPECT_EQ(Bytes("a.lnk"), "12#\"\\M\xC5\xAFj\\a.txt\"");
+  EXPECT_EQ(device.ReadFile("a.lnk"), "12#\"\\M\xC5\xAFj\\a.txt\"");
   std::u16string target;
   ASSERT_TRUE(ReadShortcut(u"\\a.lnk", &target));
   EXPECT_EQ(target, u"\"\\Můj\\a.txt\"");
   EXPECT_FALSE(CreateShortcut(u"\\a.lnk", u"\"\\b.txt\""));
-  EXPECT_EQ(Bytes("a.lnk"), "12#\"\\M\xC5\xAFj\\a.txt\"");
+  EXPECT_EQ(device.ReadFile("a.lnk"), "12#\"\\M\xC5\xAFj\\a.txt\"");
   EXPECT_FALSE(ReadShortcut(u"\\missing.lnk", &target));
 }
 
 TEST_F(ShortcutFileTest, AFailedWriteLeavesNoFile) {
-  device.Get().Files().SetFaultInjector([](FaultPoint point, std::u16string_view, std::uint64_t) -> ErrorCode {
-    return point == FaultPoint::Write ? kErrorDiskFull : kSuccess;
-  });
-  EXPECT_FALSE(CreateShortcut(u"\\a.lnk", u"\"\\b.txt\""));
-  device.Get().Files().SetFaultInjector(nullptr);
-  EXPECT_FALSE(std::filesystem::exists(device.Root() / "a.lnk"));
+  {
+    const testing_support::ScopedFaultInjector full(
+        device.Get().Files(), [](FaultPoint point, std::u16string_view, std::uint64_t) -> ErrorCode {
+          return point == FaultPoint::Write ? kErrorDiskFull : kSuccess;
+        });
+    EXPECT_FALSE(CreateShortcut(u"\\a.lnk", u"\"\\b.txt\""));
+  }
+  EXPECT_FALSE(device.Exists("a.lnk"));
 }
 
 }  // namespace

@@ -8,25 +8,13 @@
 #include "platform/storage/NamedMutex.h"
 #include "platform/windowing/Window.h"
 #include "platform/windowing/WindowDirectory.h"
+#include "support/ScratchFolder.h"
 
 namespace platform {
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ferrolind-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 TEST(NamedMutex, SecondCreateOfTheSameNameSeesItExisting) {
-  TempDir device;
+  testing_support::ScratchFolder device;
   bool existed = true;
   ErrorCode error = 1;
   auto first = NamedMutex::Create(device.Path(), u"Instance", &existed, &error);
@@ -46,7 +34,7 @@ TEST(NamedMutex, SecondCreateOfTheSameNameSeesItExisting) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
   // Another name, or another device, is free.
-  TempDir other;
+  testing_support::ScratchFolder other;
   EXPECT_NE(NamedMutex::Create(device.Path(), u"Other", &existed, &error), nullptr);
   EXPECT_FALSE(existed);
   EXPECT_NE(NamedMutex::Create(other.Path(), u"Instance", &existed, &error), nullptr);
@@ -68,7 +56,7 @@ class CommandLog : public Window {
 };
 
 TEST(WindowDirectory, AnotherProcessFindsThePublishedWindowAndPostsToIt) {
-  TempDir device;
+  testing_support::ScratchFolder device;
   Desktop desktop;
   CommandLog window;
   ASSERT_TRUE(window.Create(kNoWindow, u"Klass", u"", WS_VISIBLE, kWorkArea, 0));
@@ -78,7 +66,7 @@ TEST(WindowDirectory, AnotherProcessFindsThePublishedWindowAndPostsToIt) {
   }));
 
   EXPECT_FALSE(WindowDirectory::Find(device.Path(), u"Other").has_value());
-  TempDir otherDevice;
+  testing_support::ScratchFolder otherDevice;
   EXPECT_FALSE(WindowDirectory::Find(otherDevice.Path(), u"Klass").has_value());
 
   const pid_t child = fork();

@@ -9,6 +9,7 @@
 #include "ResourceSets.h"
 #include "platform/base/Utf.h"
 #include "resources/StringIds.h"
+#include "support/ActiveResourcesGuard.h"
 
 namespace ferrolind {
 namespace {
@@ -122,10 +123,10 @@ TEST(Translation, ItalianTextsAreTranslated) {
   }
 }
 
-// The active set is process-wide; each case leaves none installed.
+// The active set is process-wide; each case leaves the one it found.
 class ActiveSet : public ::testing::Test {
  protected:
-  void TearDown() override { SetActiveResources(nullptr); }
+  testing_support::ActiveResourcesGuard activeResources_;
 };
 
 TEST_F(ActiveSet, LoadStringReadsTheInstalledTranslation) {

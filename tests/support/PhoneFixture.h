@@ -7,13 +7,15 @@
 #include "platform/windowing/Desktop.h"
 #include "platform/windowing/TextScreen.h"
 #include "platform/base/Utf.h"
+#include "support/PlatformStateGuard.h"
 #include "support/RecordingWindow.h"
 #include "support/ScriptedInput.h"
 
 namespace testing_support {
 
 // A desktop with one full-screen top-level window (`main`, recording what it is sent)
-// and scripted input, for tests of the platform's windows and controls.
+// and scripted input, for tests of the platform's windows and controls. The phone's
+// process-wide settings a test changes are put back afterwards.
 class PhoneFixture : public ::testing::Test {
  protected:
   PhoneFixture() : input(desktop) {
@@ -29,6 +31,8 @@ class PhoneFixture : public ::testing::Test {
     return screen.ToUtf8();
   }
 
+  // Made first, so it goes last.
+  PlatformStateGuard platformState;
   platform::Desktop desktop;
   ScriptedInput input;
   RecordingWindow main;

@@ -7,19 +7,21 @@
 #include "platform/base/DateTimeFormat.h"
 #include "platform/windowing/Desktop.h"
 #include "platform/base/PlatformLanguage.h"
-#include "platform/controls/SoftKeyBar.h"
-#include "platform/shell/PhoneShell.h"
 #include "platform/base/SystemInfo.h"
 #include "platform/windowing/TextScreen.h"
 #include "resources/StringTable.h"
 #include "resources/cs/CzechResources.h"
+#include "support/ActiveResourcesGuard.h"
+#include "support/ManualClock.h"
+#include "support/PlatformStateGuard.h"
 #include "support/ScriptedInput.h"
 #include "support/TempDevice.h"
 
 namespace testing_support {
 
 // The program's surroundings for a test: a fresh device, a desktop, scripted keys and
-// the Czech resources on a phone of version 5.2. Everything is put back afterwards.
+// the Czech resources on a phone of version 5.2. Everything is put back afterwards: the
+// guards are made first, so they go last.
 class ProgramFixture : public ::testing::Test {
  protected:
   ProgramFixture() : input(desktop) {
@@ -28,13 +30,6 @@ class ProgramFixture : public ::testing::Test {
     platform::SetDeviceLocale("cs");
     platform::SetSystemVersion({5, 2});
   }
-  ~ProgramFixture() override {
-    platform::SetSoftKeyBarFailureForTesting(false);
-    platform::SetFullScreenInitFailureForTesting(false);
-    platform::SetSystemVersion({5, 2});
-    platform::SetDeviceLocale("en");
-    ferrolind::SetActiveResources(nullptr);
-  }
 
   std::string ScreenText() {
     platform::TextScreen screen;
@@ -42,7 +37,14 @@ class ProgramFixture : public ::testing::Test {
     return screen.ToUtf8();
   }
 
+  // Makes the desktop's timers run on `clock`, which moves only when the test says.
+  void UseManualClock() { desktop.SetClock(&clock); }
+
+  PlatformStateGuard platformState;
+  ActiveResourcesGuard activeResources;
   TempDevice device;
+  // Before the desktop, so it outlives every timer the desktop runs.
+  ManualClock clock;
   platform::Desktop desktop;
   ScriptedInput input;
 };

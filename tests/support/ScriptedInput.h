@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/windowing/Desktop.h"
 #include "platform/windowing/InputSource.h"
@@ -43,6 +44,11 @@ class ScriptedInput : public platform::InputSource {
   }
   ScriptedInput& Press(std::uint32_t vk, int times = 1) {
     for (int i = 0; i < times; ++i) Then([this, vk] { desktop_.PressKey(vk); });
+    return *this;
+  }
+  // A sequence of keys, one step each: Press({VK_TSOFT1, VK_DOWN, VK_RETURN}).
+  ScriptedInput& Press(const std::vector<std::uint32_t>& keys) {
+    for (std::uint32_t vk : keys) Press(vk);
     return *this;
   }
   ScriptedInput& Type(std::u16string text) {

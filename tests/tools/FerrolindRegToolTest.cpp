@@ -3,12 +3,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/tools/TempFolder.h"
+#include "support/HostFiles.h"
+#include "support/ScratchFolder.h"
 
 extern char** environ;
 
@@ -21,14 +20,8 @@ struct Outcome {
   std::string err;
 };
 
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
+using testing_support::ReadHostFile;
+using testing_support::WriteHostFile;
 
 // Runs the built ferrolind-reg with `arguments`, feeding `input` on its standard input.
 class ToolTest : public ::testing::Test {
@@ -37,7 +30,7 @@ class ToolTest : public ::testing::Test {
     const std::filesystem::path in = folder_.Path() / "stdin";
     const std::filesystem::path out = folder_.Path() / "stdout";
     const std::filesystem::path err = folder_.Path() / "stderr";
-    WriteFile(in, input);
+    WriteHostFile(in, input);
     arguments.insert(arguments.begin(), FERROLIND_REG_TOOL);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -58,14 +51,14 @@ class ToolTest : public ::testing::Test {
     EXPECT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status));
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = ReadFile(out);
-    outcome.err = ReadFile(err);
+    outcome.out = ReadHostFile(out);
+    outcome.err = ReadHostFile(err);
     return outcome;
   }
 
   std::string Device() const { return (folder_.Path() / "phones" / "one").string(); }
 
-  TempFolder folder_;
+  testing_support::ScratchFolder folder_;
 };
 
 const std::string kText =
@@ -82,7 +75,7 @@ const std::string kText =
 
 TEST_F(ToolTest, ImportsAFileIntoANewDeviceAndExportsItBack) {
   const std::filesystem::path file = folder_.Path() / "settings.reg";
-  WriteFile(file, kText);
+  WriteHostFile(file, kText);
   const Outcome imported = Run({"--device", Device(), "import", file.string()});
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Device()) / "registry.sqlite3"));
@@ -118,7 +111,7 @@ TEST_F(ToolTest, ImportsStandardInputAndDeletesKeys) {
 
 TEST_F(ToolTest, ReportsSyntaxErrorsWithTheLineAndWritesNothing) {
   const std::filesystem::path file = folder_.Path() / "broken.reg";
-  WriteFile(file, "REGEDIT4\n[HKCU\\Software\\New]\n\"A\"=dword:1\n\"B\"=\"C:\\Windows\"\n");
+  WriteHostFile(file, "REGEDIT4\n[HKCU\\Software\\New]\n\"A\"=dword:1\n\"B\"=\"C:\\Windows\"\n");
   const Outcome result = Run({"--device", Device(), "import", file.string()});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
@@ -132,12 +125,12 @@ TEST_F(ToolTest, ReportsSyntaxErrorsWithTheLineAndWritesNothing) {
 TEST_F(ToolTest, ReportsADamagedRegistryWithoutTouchingIt) {
   std::filesystem::create_directories(Device());
   const std::filesystem::path file = std::filesystem::path(Device()) / "registry.sqlite3";
-  WriteFile(file, std::string(3000, 'x'));
+  WriteHostFile(file, std::string(3000, 'x'));
   const Outcome result = Run({"--device", Device(), "export"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "ferrolind-reg: The registry file " + file.string() +
                             " is damaged: file is not a database\n");
-  EXPECT_EQ(ReadFile(file), std::string(3000, 'x'));
+  EXPECT_EQ(ReadHostFile(file), std::string(3000, 'x'));
 }
 
 struct UsageCase {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/tools/TempFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace tools {
 namespace {
@@ -74,7 +74,7 @@ class RegCommandsTest : public ::testing::Test {
     for (const KeyHandle key : {settings, favorites, zip, box}) registry.CloseKey(key);
   }
 
-  TempFolder folder_;
+  testing_support::ScratchFolder folder_;
 };
 
 TEST_F(RegCommandsTest, ExportImportRoundTripIntoAFreshDevice) {

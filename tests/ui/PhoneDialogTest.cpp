@@ -64,6 +64,8 @@ class PhoneDialogTest : public testing_support::ProgramFixture {
  protected:
   PhoneDialogTest() : resources_(TestResources()) { SetActiveResources(&resources_); }
   ResourceSet resources_;
+  // Made after the set, so the set in use before is back before this one goes.
+  testing_support::ActiveResourcesGuard activeResources_;
 };
 
 TEST_F(PhoneDialogTest, SoftKeysEndWithTheirCommandIds) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "model/RegistryKey.h"
 #include "platform/graphics/Canvas.h"
@@ -29,7 +28,7 @@ class QuestionBoxTest : public testing_support::ProgramFixture {
           std::function<void(QuestionBoxDialog&)> whileOpen = nullptr) {
     QuestionBoxDialog dialog(std::move(question), yesToAll, noToAll);
     if (whileOpen) input.Then([&] { whileOpen(dialog); });
-    for (std::uint32_t key : keys) input.Press(key);
+    input.Press(keys);
     return dialog.RunModal(platform::kNoWindow);
   }
   void SetSkin(std::u16string_view file, std::uint32_t transparent) {
@@ -161,7 +160,7 @@ TEST_F(QuestionBoxTest, ThePictureSitsBottomRightWithoutItsTransparentColour) {
 }
 
 TEST_F(QuestionBoxTest, WithoutAUsablePictureOnlyTheTextIsPainted) {
-  std::ofstream(device.Root() / "broken.png") << "not a picture";
+  device.WriteFile("broken.png", "not a picture");
   for (std::u16string_view file : {u"", u"\\missing.png", u"\\broken.png"}) {
     SCOPED_TRACE(platform::ToUtf8(file));
     SetSkin(file, kMagenta);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/base/Utf.h"
 #include "support/TempDevice.h"
 
@@ -86,8 +84,7 @@ TEST(PathText, BelowIsCaseSensitiveAndNeedsSeparator) {
 
 TEST(PathText, ExistsFindsFilesAndFoldersOnTheDevice) {
   testing_support::TempDevice device;
-  std::filesystem::create_directories(device.Root() / "Docs");
-  std::ofstream(device.Root() / "Docs" / "a.txt") << "x";
+  device.WriteFile("Docs/a.txt");
   EXPECT_TRUE(PathExists(u"\\Docs"));
   EXPECT_TRUE(PathExists(u"\\Docs\\a.txt"));
   EXPECT_TRUE(PathExists(u"\\docs\\A.TXT"));
