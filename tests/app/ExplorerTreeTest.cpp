@@ -17,19 +17,19 @@ using platform::TreeItem;
 
 class ExplorerTreeTest : public testing_support::MainFrameFixture {};
 
-using Names = std::vector<std::u16string>;
+using Texts = std::vector<std::u16string>;
 
 TEST_F(ExplorerTreeTest, TopLevelIsTheRootFolderInTheChosenOrder) {
   Folder("beta");
   File("alpha.txt");
   File("gamma.txt");
   Create();
-  EXPECT_EQ(Children(), (Names{u"alpha.txt", u"beta", u"gamma.txt"}));
+  EXPECT_EQ(Children(), (Texts{u"alpha.txt", u"beta", u"gamma.txt"}));
   Command(kCmdSortByType);
-  EXPECT_EQ(Children(), (Names{u"beta", u"alpha.txt", u"gamma.txt"}));
+  EXPECT_EQ(Children(), (Texts{u"beta", u"alpha.txt", u"gamma.txt"}));
   EXPECT_EQ(frame->CurrentSettings().sortMode, 1);
   Command(kCmdSortByName);
-  EXPECT_EQ(Children(), (Names{u"alpha.txt", u"beta", u"gamma.txt"}));
+  EXPECT_EQ(Children(), (Texts{u"alpha.txt", u"beta", u"gamma.txt"}));
 }
 
 TEST_F(ExplorerTreeTest, SortByTypeAlsoOrdersExpandedFoldersAndNewlyReadOnes) {
@@ -41,9 +41,9 @@ TEST_F(ExplorerTreeTest, SortByTypeAlsoOrdersExpandedFoldersAndNewlyReadOnes) {
   Create();
   Expand(Find(u"Docs"));
   Command(kCmdSortByType);
-  EXPECT_EQ(Children(Find(u"Docs")), (Names{u"Zed", u"a.txt", u"b.txt"}));
+  EXPECT_EQ(Children(Find(u"Docs")), (Texts{u"Zed", u"a.txt", u"b.txt"}));
   Expand(Find(u"Other"));
-  EXPECT_EQ(Children(Find(u"Other")), (Names{u"X", u"y.txt"}));
+  EXPECT_EQ(Children(Find(u"Other")), (Texts{u"X", u"y.txt"}));
 }
 
 TEST_F(ExplorerTreeTest, ItemsKnowTheirKindPathAndExpandButton) {
@@ -76,12 +76,12 @@ TEST_F(ExplorerTreeTest, ExpandingAgainReadsTheFolderAgain) {
   Create();
   const TreeItem docs = Find(u"Docs");
   Expand(docs);
-  EXPECT_EQ(Children(docs), (Names{u"a.txt"}));
+  EXPECT_EQ(Children(docs), (Texts{u"a.txt"}));
   File("Docs/b.txt");
   Tree().Expand(docs, platform::TVE_COLLAPSE);
-  EXPECT_EQ(Children(docs), (Names{u"a.txt"}));  // collapsing keeps the children
+  EXPECT_EQ(Children(docs), (Texts{u"a.txt"}));  // collapsing keeps the children
   Expand(docs);
-  EXPECT_EQ(Children(docs), (Names{u"a.txt", u"b.txt"}));
+  EXPECT_EQ(Children(docs), (Texts{u"a.txt", u"b.txt"}));
 }
 
 TEST_F(ExplorerTreeTest, RefreshGivesAnEmptyFolderItsButtonOnceItHasEntries) {
@@ -95,7 +95,7 @@ TEST_F(ExplorerTreeTest, RefreshGivesAnEmptyFolderItsButtonOnceItHasEntries) {
   input.Press(platform::VK_0 + 6);  // refresh: a top-level item's folder is the root
   input.Run();
   EXPECT_TRUE(Tree().ItemChildrenFlag(Find(u"Empty")));
-  EXPECT_EQ(Children(), (Names{u"Empty", u"later.txt", u"z.txt"}));
+  EXPECT_EQ(Children(), (Texts{u"Empty", u"later.txt", u"z.txt"}));
   EXPECT_EQ(Tree().Selection(), Tree().FirstVisible());
 }
 
