@@ -7,6 +7,7 @@
 #include "model/RegistryKey.h"
 #include "platform/base/Keys.h"
 #include "platform/base/Utf.h"
+#include "platform/graphics/FontCache.h"
 #include "resources/CommandIds.h"
 #include "resources/MenuIds.h"
 #include "resources/MenuItems.h"
@@ -62,6 +63,29 @@ TEST_F(MainFrameTest, ShowsHeaderTreeInformationLineAndTheMainSoftKeys) {
   const platform::Rect tree = Tree().WindowRect();
   EXPECT_EQ(tree, (platform::Rect{0, 20, platform::kWorkArea.Width(), platform::kWorkArea.Height() - 20}));
   EXPECT_EQ(desktop.Focus(), Tree().Handle());
+}
+
+// The header caption measured with the phone's font at its label's size, in each
+// translation: a wider caption is cut off at the label's edge.
+TEST_F(MainFrameTest, HeaderCaptionFitsItsLabelInEveryTranslation) {
+  for (const bool italian : {false, true}) {
+    SCOPED_TRACE(italian ? "Italian" : "Czech");
+    SetActiveResources(italian ? &ItalianResources() : &CzechResources());
+    Create();
+    const std::u16string caption = LoadString(kStrSelectionCaption);
+    const MainFrameLabel* label = nullptr;
+    for (platform::Hwnd child : frame->Children()) {
+      const auto* candidate = desktop.FindAs<MainFrameLabel>(child);
+      if (candidate != nullptr && candidate->Text() == caption) label = candidate;
+    }
+    ASSERT_NE(label, nullptr) << "no header label shows string " << kStrSelectionCaption;
+    const int width = platform::FontCache::TextWidth(caption, label->Font());
+    ASSERT_GT(width, 0) << "font " << platform::FontCache::FontFile(label->Font().bold) << " does not open";
+    EXPECT_LE(width, label->ClientRect().Width())
+        << "string " << kStrSelectionCaption << " \"" << platform::ToUtf8(caption) << "\" is " << width
+        << " px wide at " << label->Font().pointSize << " points";
+    frame.reset();
+  }
 }
 
 TEST_F(MainFrameTest, WithoutASoftKeyBarTheWindowIsNotCreated) {
