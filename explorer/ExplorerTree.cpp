@@ -214,7 +214,7 @@ bool ExplorerTree::RevealPath(std::u16string_view path) {
     }
     if (!failed) {
       const bool open = folder == kNoTreeItem || IsExpanded(folder);
-      const TreeItem item = open ? childNamed(folder, rest) : kNoTreeItem;
+      const TreeItem item = open ? ChildNamed(folder, rest) : kNoTreeItem;
       if (item != kNoTreeItem) {
         tree_->SelectItem(item);
         tree_->EnsureVisible(item);
