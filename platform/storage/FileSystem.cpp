@@ -801,10 +801,46 @@ ErrorCode FileSystem::MoveFile(std::u16string_view from, std::u16string_view to)
   return kSuccess;
 }
 
+ErrorCode FileSystem::ReplaceFile(std::u16string_view from, std::u16string_view to) {
+  if (ErrorCode error = AskFault(FaultPoint::Replace, from, 0); error != kSuccess) return error;
+  Resolved source;
+  if (ErrorCode error = Resolve(from, &source); error != kSuccess) return error;
+  if (source.volumeTop) return kErrorAccessDenied;
+  if (!source.exists) return kErrorFileNotFound;
+  if (!S_ISREG(source.st.st_mode)) return kErrorAccessDenied;
+  std::uint32_t attributes;
+  if (ErrorCode error = ReadAttributes(source.parent.Get(), source.name, source.parentHost,
+                                       source.st, &attributes);
+      error != kSuccess)
+    return error;
+  if (attributes & kRomBits) return kErrorAccessDenied;
+
+  Resolved target;
+  if (ErrorCode error = Resolve(to, &target); error != kSuccess) return error;
+  if (target.volumeTop) return kErrorAccessDenied;
+  if (target.exists) {
+    if (!S_ISREG(target.st.st_mode)) return kErrorAccessDenied;
+    if (target.st.st_dev == source.st.st_dev && target.st.st_ino == source.st.st_ino)
+      return kErrorSharingViolation;
+    if (ErrorCode error = ReadAttributes(target.parent.Get(), target.name, target.parentHost,
+                                         target.st, &attributes);
+        error != kSuccess)
+      return error;
+    if (IsProtectedFile(attributes)) return kErrorAccessDenied;
+  }
+  // The existing entry keeps the case of its name; a new one gets the name as asked.
+  const std::string& name = target.exists ? target.name : target.givenName;
+  if (renameat(source.parent.Get(), source.name.c_str(), target.parent.Get(), name.c_str()) != 0)
+    return errno == EISDIR || errno == ENOTEMPTY ? kErrorAccessDenied : FromErrno(errno);
+  // Keeps the folder's cached names valid after the change of its modification time.
+  names_.Added(target.parent.Get(), name);
+  return kSuccess;
+}
+
 ErrorCode FileSystem::DeleteFile(std::u16string_view path) {
-  if (ErrorCode error = AskFault(FaultPoint::Delete, path, 0)) return error;
+  if (ErrorCode error = AskFault(FaultPoint::Delete, path, 0); error != kSuccess) return error;
   Resolved entry;
-  if (ErrorCode error = Resolve(path, &entry)) return error;
+  if (ErrorCode error = Resolve(path, &entry); error != kSuccess) return error;
   if (entry.volumeTop) return kErrorAccessDenied;
   if (!entry.exists) return kErrorFileNotFound;
   if (!S_ISREG(entry.st.st_mode)) return kErrorAccessDenied;

@@ -49,6 +49,8 @@ TEST_F(FileSystemTest, EveryOperationAsksTheInjectorFirst) {
        [](FileSystem& f) { return f.CopyFile(u"\\a.txt", u"\\b.txt", false); }},
       {"move", FaultPoint::Move, u"\\a.txt",
        [](FileSystem& f) { return f.MoveFile(u"\\a.txt", u"\\c.txt"); }},
+      {"replace", FaultPoint::Replace, u"\\a.txt",
+       [](FileSystem& f) { return f.ReplaceFile(u"\\a.txt", u"\\c.txt"); }},
       {"set attributes", FaultPoint::Attributes, u"\\a.txt",
        [](FileSystem& f) { return f.SetAttributes(u"\\a.txt", kAttrReadOnly); }},
       {"set times", FaultPoint::Attributes, u"\\a.txt",
