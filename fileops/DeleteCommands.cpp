@@ -30,8 +30,9 @@ DeleteCommands::DeleteCommands(FrameContext& frame) : frame_(frame) {}
 
 bool DeleteCommands::DeleteFolderTree(std::u16string_view folder, platform::Hwnd owner) {
   std::vector<platform::FindData> entries;
-  // An empty folder lists nothing; a folder that cannot be listed fails at its removal.
-  platform::Files().Find(JoinPath(folder, u"*.*"), &entries);
+  // An empty folder lists nothing; a folder that cannot be listed fails at its removal,
+  // which is reported. A failed listing leaves `entries` empty.
+  static_cast<void>(platform::Files().Find(JoinPath(folder, u"*.*"), &entries));
   for (const platform::FindData& entry : entries) {
     const std::u16string path = JoinPath(folder, entry.name);
     if (entry.attributes & platform::kAttrDirectory) {

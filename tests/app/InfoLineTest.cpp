@@ -92,8 +92,9 @@ TEST_F(InfoLineTest, FolderEntriesAreCountedOffTheUserInterfaceThread) {
 TEST_F(InfoLineTest, AttributeIndicatorsFollowTheFocusedItem) {
   File("plain.txt", 1);
   File("special.txt", 1);
-  platform::Files().SetAttributes(u"\\special.txt", platform::kAttrReadOnly | platform::kAttrHidden |
-                                                        platform::kAttrSystem | platform::kAttrInRom);
+  constexpr std::uint32_t kSpecial =
+      platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem | platform::kAttrInRom;
+  ASSERT_EQ(platform::Files().SetAttributes(u"\\special.txt", kSpecial), platform::kSuccess);
   Create();
   Focus(Find(u"special.txt"));
   ASSERT_TRUE(WaitForLine("1 B"));

@@ -414,7 +414,8 @@ TEST_F(PasteTest, AFailedCopyKeepsTheOldTargetAndTheSource) {
     // The disk fills after the first megabyte of any write.
     device.Get().Files().SetFaultInjector(
         [](platform::FaultPoint point, std::u16string_view, std::uint64_t offset) -> platform::ErrorCode {
-          return point == platform::FaultPoint::Write && offset >= (1u << 20) ? platform::kErrorDiskFull : 0;
+          return point == platform::FaultPoint::Write && offset >= (1u << 20) ? platform::kErrorDiskFull
+                                                                              : platform::kSuccess;
         });
     std::vector<std::string> screens;
     Tree().SelectItem(Find(u"Dst" + n16));
@@ -443,7 +444,8 @@ TEST_F(PasteTest, AFailureInsideAFolderShowsBothMessagesAndLeavesNoTemporaryFile
   PressOn(src, kCutKey);
   device.Get().Files().SetFaultInjector(
       [](platform::FaultPoint point, std::u16string_view, std::uint64_t offset) -> platform::ErrorCode {
-        return point == platform::FaultPoint::Write && offset >= (1u << 20) ? platform::kErrorDiskFull : 0;
+        return point == platform::FaultPoint::Write && offset >= (1u << 20) ? platform::kErrorDiskFull
+                                                                            : platform::kSuccess;
       });
   std::vector<std::string> screens;
   Tree().SelectItem(Find(u"Dst"));

@@ -71,7 +71,8 @@ TEST_F(FileSystemTest, EveryOperationAsksTheInjectorFirst) {
       {"read", FaultPoint::Read, u"\\a.txt",
        [](FileSystem& f) {
          FileHandle h;
-         if (ErrorCode e = f.Open(u"\\a.txt", Access::Read, Disposition::OpenExisting, 0, &h))
+         if (ErrorCode e = f.Open(u"\\a.txt", Access::Read, Disposition::OpenExisting, 0, &h);
+             e != kSuccess)
            return e;
          char buffer[8];
          std::uint32_t done = 99;
