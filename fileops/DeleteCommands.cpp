@@ -6,6 +6,8 @@
 #include "explorer/FrameContext.h"
 #include "fileops/DeleteSelectionDialog.h"
 #include "platform/windowing/Desktop.h"
+#include "platform/windowing/NormalCursor.h"
+#include "platform/windowing/WaitCursor.h"
 #include "platform/storage/Device.h"
 #include "platform/controls/MessageBox.h"
 #include "resources/StringIds.h"
@@ -17,9 +19,9 @@ namespace ferrolind {
 
 namespace {
 
-// Every message of a deletion: the normal cursor comes back before it is shown.
+// Every message of a deletion: the normal cursor is shown while it is read.
 void ReportFailure(platform::Hwnd owner, std::uint32_t textId, std::u16string_view path) {
-  platform::Screen().SetWaitCursor(false);
+  const platform::NormalCursor normal;
   platform::MessageBox(owner, FormatText(LoadString(textId), {path}), LoadString(kStrErrorCaption),
                        platform::MB_OK | platform::MB_ICONSTOP);
 }
@@ -77,9 +79,10 @@ void DeleteCommands::DeleteCurrentItem() {
       LoadString(kStrConfirmCaption), platform::MB_YESNO | platform::MB_ICONQUESTION);
   if (answer != platform::IDYES) return;
 
-  platform::Screen().SetWaitCursor(true);
-  if (DeleteEntry(path, kind == ItemKind::Folder)) RemoveTreeItem(item, path);
-  platform::Screen().SetWaitCursor(false);
+  {
+    const platform::WaitCursor wait;
+    if (DeleteEntry(path, kind == ItemKind::Folder)) RemoveTreeItem(item, path);
+  }
 
   // The entry goes even when the deletion failed.
   SelectionSet& selection = frame_.Selection();
@@ -97,7 +100,7 @@ void DeleteCommands::DeleteSelection() {
     if (!dialog.Confirmed()) return;
   }
 
-  platform::Screen().SetWaitCursor(true);
+  const platform::WaitCursor wait;
   for (std::size_t i = selection.Count(); i-- > 0;) {
     const SelectionEntry entry = selection.At(i);
     if (!DeleteEntry(entry.path, entry.kind == ItemKind::Folder)) break;
@@ -105,7 +108,6 @@ void DeleteCommands::DeleteSelection() {
     selection.RemoveAt(i);
   }
   frame_.ShowSelectionSummary();
-  platform::Screen().SetWaitCursor(false);
 }
 
 }  // namespace ferrolind
