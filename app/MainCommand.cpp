@@ -33,6 +33,32 @@ std::uint32_t ToggleText(const CommandState& s) {
   return s.focusedMarked ? kStrMenuDeselectItem : kStrMenuSelectItem;
 }
 
+// The deletions and the sorts refresh the menus afterwards, whatever they did.
+void DeleteItem(MainFrame& f, LParam) {
+  DeleteCommands(f).DeleteCurrentItem();
+  f.UpdateMenuState();
+}
+void DeleteSelection(MainFrame& f, LParam) {
+  DeleteCommands(f).DeleteSelection();
+  f.UpdateMenuState();
+}
+void SortByName(MainFrame& f, LParam) {
+  f.Tree().SortByName();
+  f.UpdateMenuState();
+}
+void SortByType(MainFrame& f, LParam) {
+  f.Tree().SortByType();
+  f.UpdateMenuState();
+}
+// The start-up's argument is a pointer to text that lives while the command is sent.
+void OpenArgument(MainFrame& f, LParam lParam) {
+  if (lParam) f.OpenPath(reinterpret_cast<const char16_t*>(lParam));
+}
+// A second start's argument waits in the hand-off file; lParam is its byte count.
+void OpenHandedOffPath(MainFrame& f, LParam lParam) {
+  if (auto text = ReadHandOff(static_cast<std::uint32_t>(lParam))) f.OpenPath(*text);
+}
+
 constexpr std::uint32_t Digit(int n) { return platform::VK_0 + static_cast<std::uint32_t>(n); }
 
 constexpr MenuPopup File = MenuPopup::File;
@@ -52,21 +78,14 @@ const MainCommand kCommands[] = {
     {.id = kCmdNewFile, .popup = File, .run = [](MainFrame& f, LParam) { NameCommands(f).NewFile(); }},
     {.id = kCmdNewFolder, .popup = File, .run = [](MainFrame& f, LParam) { NameCommands(f).NewFolder(); }},
     {.id = kCmdRenameItem, .popup = File, .run = [](MainFrame& f, LParam) { NameCommands(f).RenameItem(); }},
-    // The deletions refresh the menus afterwards, whatever they did.
     {.id = kCmdDeleteCurrentItem,
      .popup = File,
      .enabled = FocusedItem,
-     .run = [](MainFrame& f, LParam) {
-       DeleteCommands(f).DeleteCurrentItem();
-       f.UpdateMenuState();
-     }},
+     .run = DeleteItem},
     {.id = kCmdDeleteSelection,
      .popup = File,
      .enabled = HasSelection,
-     .run = [](MainFrame& f, LParam) {
-       DeleteCommands(f).DeleteSelection();
-       f.UpdateMenuState();
-     }},
+     .run = DeleteSelection},
     {.id = kCmdShowProperties, .popup = File, .key = Digit(5), .keyRoute = Post},
     {.id = kCmdSendItemByMail, .popup = File, .enabled = FocusedFile},
     {.id = kCmdSendItemIrBt, .popup = File, .enabled = FocusedFile},
@@ -131,17 +150,11 @@ const MainCommand kCommands[] = {
     {.id = kCmdSortByName,
      .popup = Edit,
      .checked = SortedByName,
-     .run = [](MainFrame& f, LParam) {
-       f.Tree().SortByName();
-       f.UpdateMenuState();
-     }},
+     .run = SortByName},
     {.id = kCmdSortByType,
      .popup = Edit,
      .checked = SortedByType,
-     .run = [](MainFrame& f, LParam) {
-       f.Tree().SortByType();
-       f.UpdateMenuState();
-     }},
+     .run = SortByType},
     {.id = kCmdShowCheckBoxes,
      .popup = Edit,
      .checked = CheckBoxMarks,
@@ -156,14 +169,10 @@ const MainCommand kCommands[] = {
     // Sent by the start-up and by a second start, never from a menu.
     {.id = kCmdOpenArgument,
      .popup = NoMenu,
-     .run = [](MainFrame& f, LParam lParam) {
-       if (lParam) f.OpenPath(reinterpret_cast<const char16_t*>(lParam));
-     }},
+     .run = OpenArgument},
     {.id = kCmdReadHandOff,
      .popup = NoMenu,
-     .run = [](MainFrame& f, LParam lParam) {
-       if (auto text = ReadHandOff(static_cast<std::uint32_t>(lParam))) f.OpenPath(*text);
-     }},
+     .run = OpenHandedOffPath},
 };
 
 }  // namespace

@@ -166,7 +166,9 @@ void MainFrame::CreateStrips() {
 
   // The header, always shown.
   picture(kHeaderBackground, {0, 0, w, 20}, kBmpHeaderBackground, platform::WS_VISIBLE);
-  label(kHeaderCaption, {2, 2, 22, 18}, LoadString(kStrSelectionCaption), font9_, platform::WS_VISIBLE);
+  // Wide enough for the longest translation of the caption; the folder mark of bitmap 124
+  // follows it.
+  label(kHeaderCaption, {2, 2, 28, 18}, LoadString(kStrSelectionCaption), font9_, platform::WS_VISIBLE);
   label(kHeaderFolders, {42, 2, 62, 18}, u"0", font9_, platform::WS_VISIBLE);
   label(kHeaderFiles, {82, 2, 102, 18}, u"0", font9_, platform::WS_VISIBLE);
   label(kHeaderBytes, {122, 2, 174, 18}, u"0", font9_, platform::WS_VISIBLE);

@@ -39,7 +39,7 @@ void CheckBox::Paint(Canvas& canvas) {
   const Rect client = ClientRect();
   canvas.FillRect(client, kColorWindow);
   const bool focused = HasFocus();
-  const int box = 11;
+  const int box = kBoxSize;
   const int top = (client.Height() - box) / 2;
   const Color ink = IsEnabled() ? kColorText : kColorGrayText;
   canvas.FillRect({2, top, 2 + box, top + box}, kColorWindow);
@@ -50,7 +50,7 @@ void CheckBox::Paint(Canvas& canvas) {
       canvas.Line({6, top + 7 + t}, {10, top + 3 + t}, ink);
     }
   }
-  const Rect label{2 + box + 4, 0, client.right, client.bottom};
+  const Rect label = LabelArea(client);
   Color color = ink;
   if (focused) {
     const int width = canvas.TextWidth(Text(), kControlFont) + 4;
@@ -60,6 +60,8 @@ void CheckBox::Paint(Canvas& canvas) {
   }
   canvas.DrawTextInRect(Text(), label, kControlFont, color, kTextLeft | kTextVCenter | kTextEndEllipsis);
 }
+
+Rect CheckBox::LabelArea(const Rect& client) { return {2 + kBoxSize + 4, 0, client.right, client.bottom}; }
 
 void CheckBox::RenderText(TextScreen& screen) { screen.Line((checked_ ? u"[x] " : u"[ ] ") + Text()); }
 

@@ -31,7 +31,13 @@ class CheckBox : public Window {
   void Paint(Canvas& canvas) override;
   void RenderText(TextScreen& screen) override;
 
+  // Where the label is drawn, right of the box, in the client area `client`; a longer
+  // label ends in "…".
+  static Rect LabelArea(const Rect& client);
+
  private:
+  static constexpr int kBoxSize = 11;
+
   bool checked_ = false;
 };
 

@@ -28,7 +28,39 @@ void DrawSubmenuArrow(Canvas& canvas, int x, int y, Color color) {
   for (int i = 0; i < 4; ++i) canvas.Line({x + i, y + i}, {x + i, y + 8 - i}, color);
 }
 
+// The widest label and shortcut of one menu level, and whether it has submenus.
+struct Columns {
+  int label = 0;
+  int shortcut = 0;
+  bool submenus = false;
+};
+
+Columns MeasureColumns(const Menu& menu) {
+  // Measuring needs a canvas; a tiny one measures as the screen does.
+  Canvas measure(1, 1);
+  Columns columns;
+  for (std::size_t i = 0; i < menu.ItemCount(); ++i) {
+    const Menu::Item& item = menu.ItemAt(i);
+    if (item.separator) continue;
+    columns.label = std::max(columns.label, measure.TextWidth(item.Label(), kControlFont));
+    columns.shortcut = std::max(columns.shortcut, measure.TextWidth(item.Shortcut(), kControlFont));
+    columns.submenus = columns.submenus || item.submenu != nullptr;
+  }
+  return columns;
+}
+
+// Everything of the menu's width but the label: the tick column, the margin, the
+// shortcut column and the submenu arrows.
+int WidthBesideLabels(const Columns& columns) {
+  int width = kCheckColumn + 6;
+  if (columns.shortcut > 0) width += kShortcutGap + columns.shortcut;
+  if (columns.submenus) width += kSubmenuColumn;
+  return width;
+}
+
 }  // namespace
+
+int PopupMenu::LabelRoom(const Menu& menu) { return kScreenWidth - WidthBesideLabels(MeasureColumns(menu)); }
 
 std::uint32_t TrackPopup(Hwnd owner, Menu& menu, Point anchor, std::uint32_t align) {
   Desktop& desktop = Screen();
@@ -49,23 +81,10 @@ int PopupMenu::RowHeight(std::size_t index) const {
 }
 
 Rect PopupMenu::Layout(Point anchor, std::uint32_t align) const {
-  // Measuring needs a canvas; a tiny one measures as the screen does.
-  Canvas measure(1, 1);
-  int label = 0, shortcut = 0;
-  bool submenus = false;
   int height = 4;
-  for (std::size_t i = 0; i < menu_.ItemCount(); ++i) {
-    const Menu::Item& item = menu_.ItemAt(i);
-    height += RowHeight(i);
-    if (item.separator) continue;
-    label = std::max(label, measure.TextWidth(item.Label(), kControlFont));
-    shortcut = std::max(shortcut, measure.TextWidth(item.Shortcut(), kControlFont));
-    submenus = submenus || item.submenu != nullptr;
-  }
-  int width = kCheckColumn + label + 6;
-  if (shortcut > 0) width += kShortcutGap + shortcut;
-  if (submenus) width += kSubmenuColumn;
-  width = std::clamp(width, kMinWidth, kScreenWidth);
+  for (std::size_t i = 0; i < menu_.ItemCount(); ++i) height += RowHeight(i);
+  const Columns columns = MeasureColumns(menu_);
+  const int width = std::clamp(WidthBesideLabels(columns) + columns.label, kMinWidth, kScreenWidth);
   height = std::min(height, kWorkArea.Height());
 
   int left = (align & TPM_RIGHTALIGN) ? anchor.x - width : anchor.x;

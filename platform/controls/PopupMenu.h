@@ -46,6 +46,10 @@ class PopupMenu : public Window {
   void Paint(Canvas& canvas) override;
   void RenderText(TextScreen& screen) override;
 
+  // The widest label `menu` shows whole: the menu grows with its labels only up to the
+  // screen's width, and the columns beside the labels take their share of that.
+  static int LabelRoom(const Menu& menu);
+
   static constexpr int kItemHeight = 16;
   static constexpr int kSeparatorHeight = 5;
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);

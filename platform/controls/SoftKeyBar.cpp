@@ -129,14 +129,17 @@ LResult SoftKeyBar::WindowProc(std::uint32_t message, WParam wParam, LParam lPar
 void SoftKeyBar::Paint(Canvas& canvas) {
   const Rect client = ClientRect();
   canvas.FillRect(client, kColorSoftKeyBar);
-  const int half = client.Width() / 2;
   for (std::size_t i = 0; i < buttons_.size() && i < 2; ++i) {
     const SoftKeyButton& button = buttons_[i];
     const Color color = button.enabled ? kColorSoftKeyText : kColorSoftKeyGrayText;
-    const Rect area = i == 0 ? Rect{4, 0, half - 2, client.bottom} : Rect{half + 2, 0, client.right - 4, client.bottom};
-    canvas.DrawTextInRect(button.caption, area, kControlBoldFont, color,
+    canvas.DrawTextInRect(button.caption, CaptionArea(i, client), kControlBoldFont, color,
                           (i == 0 ? kTextLeft : kTextRight) | kTextVCenter | kTextEndEllipsis);
   }
+}
+
+Rect SoftKeyBar::CaptionArea(std::size_t index, const Rect& client) {
+  const int half = client.Width() / 2;
+  return index == 0 ? Rect{4, 0, half - 2, client.bottom} : Rect{half + 2, 0, client.right - 4, client.bottom};
 }
 
 void SoftKeyBar::RenderText(TextScreen& screen) {

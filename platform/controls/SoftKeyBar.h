@@ -74,6 +74,10 @@ class SoftKeyBar : public Window {
   void Paint(Canvas& canvas) override;
   void RenderText(TextScreen& screen) override;
 
+  // Where the caption of button 0 (left) or 1 (right) is drawn in a bar's client area;
+  // a longer caption ends in "…".
+  static Rect CaptionArea(std::size_t index, const Rect& client);
+
  private:
   SoftKeyButton* Find(std::uint32_t command);
   const SoftKeyButton* Find(std::uint32_t command) const;

@@ -13,8 +13,8 @@
 
 namespace platform {
 
-// A font of the phone: DejaVu Sans at a point size, 96 dots per inch, so 9 points is
-// 12 pixels, 7 points 9 pixels and 18 points 24 pixels.
+// A font of the phone: Liberation Sans Narrow at a point size, 96 dots per inch, so 9
+// points is 12 pixels, 7 points 9 pixels and 18 points 24 pixels.
 struct FontSpec {
   int pointSize = 9;
   bool bold = false;

@@ -70,8 +70,8 @@ std::string Printable(std::u16string_view text) {
 }  // namespace
 
 const char* FontCache::FontFile(bool bold) {
-  return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  return bold ? "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf"
+              : "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Regular.ttf";
 }
 
 int FontCache::TextWidth(std::u16string_view text, const FontSpec& font) {

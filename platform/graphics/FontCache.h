@@ -30,7 +30,8 @@ class FontCache {
   // Empty when there is nothing to draw or the font cannot be opened.
   static Mask Render(std::u16string_view text, const FontSpec& font);
 
-  // Where the fonts come from: DejaVu Sans and DejaVu Sans Bold.
+  // Where the fonts come from: Liberation Sans Narrow and Liberation Sans Narrow Bold,
+  // narrow as the phone's own font is, so that the resources' texts fit their places.
   static const char* FontFile(bool bold);
 };
 

@@ -187,7 +187,8 @@ def header_background():
     """Bitmap 124. Small marks sit in the gaps before the folder, file and byte totals."""
     # The header labels cover rows 2 to 17.
     canvas = skin_strip(((0, 0xF0F0F0), (1, 0xDCDCDC), (18, 0xA8A8A8), (19, 0x808080)))
-    folder(canvas, 26, 5, 13, 10, 0xF0C040, 0x806020)
+    # The folder mark is narrow: the caption label before it takes x 2 to 28.
+    folder(canvas, 30, 6, 10, 9, 0xF0C040, 0x806020)
     page(canvas, 68, 4, 9, 12, 3, SKIN)
     for y in (8, 10, 12):
         canvas.line(70, y, 74, y, 0x909090)

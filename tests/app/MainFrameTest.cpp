@@ -7,6 +7,7 @@
 #include "model/RegistryKey.h"
 #include "platform/base/Keys.h"
 #include "platform/base/Utf.h"
+#include "platform/graphics/FontCache.h"
 #include "resources/CommandIds.h"
 #include "resources/MenuIds.h"
 #include "resources/MenuItems.h"
@@ -62,6 +63,29 @@ TEST_F(MainFrameTest, ShowsHeaderTreeInformationLineAndTheMainSoftKeys) {
   const platform::Rect tree = Tree().WindowRect();
   EXPECT_EQ(tree, (platform::Rect{0, 20, platform::kWorkArea.Width(), platform::kWorkArea.Height() - 20}));
   EXPECT_EQ(desktop.Focus(), Tree().Handle());
+}
+
+// The header caption measured with the phone's font at its label's size, in each
+// translation: a wider caption is cut off at the label's edge.
+TEST_F(MainFrameTest, HeaderCaptionFitsItsLabelInEveryTranslation) {
+  for (const bool italian : {false, true}) {
+    SCOPED_TRACE(italian ? "Italian" : "Czech");
+    SetActiveResources(italian ? &ItalianResources() : &CzechResources());
+    Create();
+    const std::u16string caption = LoadString(kStrSelectionCaption);
+    const MainFrameLabel* label = nullptr;
+    for (platform::Hwnd child : frame->Children()) {
+      const auto* candidate = desktop.FindAs<MainFrameLabel>(child);
+      if (candidate != nullptr && candidate->Text() == caption) label = candidate;
+    }
+    ASSERT_NE(label, nullptr) << "no header label shows string " << kStrSelectionCaption;
+    const int width = platform::FontCache::TextWidth(caption, label->Font());
+    ASSERT_GT(width, 0) << "font " << platform::FontCache::FontFile(label->Font().bold) << " does not open";
+    EXPECT_LE(width, label->ClientRect().Width())
+        << "string " << kStrSelectionCaption << " \"" << platform::ToUtf8(caption) << "\" is " << width
+        << " px wide at " << label->Font().pointSize << " points";
+    frame.reset();
+  }
 }
 
 TEST_F(MainFrameTest, WithoutASoftKeyBarTheWindowIsNotCreated) {
@@ -158,6 +182,7 @@ TEST_F(MainFrameTest, ANonEmptySelectionEnablesItsCommands) {
 TEST_F(MainFrameTest, CutAndCopyDecideWhichPasteIsOffered) {
   Create();
   platform::Menu& edit = *frame->EditPopup();
+  frame->Selection().Append({u"\\a.txt", platform::kNoTreeItem, ItemKind::File, 1});
   Command(kCmdCutSelection);
   EXPECT_EQ(frame->Selection().Mode(), ClipboardMode::Cut);
   EXPECT_TRUE(edit.IsItemEnabled(kCmdPasteSelection));
@@ -193,14 +218,66 @@ TEST_F(MainFrameTest, ShortcutsWhoseConditionFailsGoToTheTree) {
     EXPECT_EQ(frame->Selection().Mode(), ClipboardMode::None);
   }
   // In Cut mode 3 is the main window's, and 4 still is not.
+  frame->Selection().Append({u"\\a.txt", first, ItemKind::File, 1});
   Command(kCmdCutSelection);
   Tree().SelectItem(first);
   input.Press(platform::VK_0 + 3);
+  // The entry exists only in the tree: the paste reports the missing file.
+  input.Press(platform::VK_RETURN);
   input.Run();
   EXPECT_EQ(Tree().Selection(), first);
   input.Press(platform::VK_0 + 4);
   input.Run();
   EXPECT_EQ(Tree().Selection(), four);
+}
+
+// The menus and the keys read one rule per command: in every state a shortcut is taken
+// exactly when its menu item is enabled, and an empty selection never has a clipboard
+// mode, whether the command comes from a key or from WM_COMMAND.
+TEST_F(MainFrameTest, EachShortcutIsTakenExactlyWhenItsMenuItemIsEnabled) {
+  Create();
+  const TreeItem first = AddItem(u"a.txt", ItemKind::File);
+  const TreeItem one = AddItem(u"1st.txt", ItemKind::File);
+  const TreeItem two = AddItem(u"2nd.txt", ItemKind::File);
+  const TreeItem four = AddItem(u"4k.txt", ItemKind::File);
+
+  struct State {
+    const char* name;
+    bool selected;
+    ClipboardMode mode;
+  } states[] = {
+      {"empty selection", false, ClipboardMode::None},
+      {"selection, no mode", true, ClipboardMode::None},
+      {"selection, copy", true, ClipboardMode::Copy},
+      {"selection, cut", true, ClipboardMode::Cut},
+  };
+  struct Shortcut {
+    int digit;
+    std::uint32_t command;
+    TreeItem searched;  // where the tree's first-letter search goes with the key
+  } shortcuts[] = {{1, kCmdCutSelection, one}, {2, kCmdCopySelection, two}, {4, kCmdPasteShortcuts, four}};
+  for (const State& state : states) {
+    for (const Shortcut& shortcut : shortcuts) {
+      SCOPED_TRACE(::testing::Message() << state.name << ", key " << shortcut.digit);
+      frame->Selection().Clear();
+      if (state.selected) frame->Selection().Append({u"\\a.txt", first, ItemKind::File, 1});
+      frame->Selection().SetMode(state.mode);
+      Tree().SelectItem(first);
+      frame->UpdateMenuState();
+      const bool enabled = frame->EditPopup()->IsItemEnabled(shortcut.command);
+      input.Press(platform::VK_0 + static_cast<std::uint32_t>(shortcut.digit));
+      input.Run();
+      // A key left to the tree moves the focus to the item starting with that digit.
+      const bool taken = Tree().Selection() != shortcut.searched;
+      EXPECT_EQ(taken, enabled);
+      if (!state.selected) EXPECT_EQ(frame->Selection().Mode(), ClipboardMode::None);
+    }
+  }
+  frame->Selection().Clear();
+  for (std::uint32_t command : {kCmdCutSelection, kCmdCopySelection}) {
+    Command(command);
+    EXPECT_EQ(frame->Selection().Mode(), ClipboardMode::None) << command;
+  }
 }
 
 TEST_F(MainFrameTest, EnterOpensFilesAndLeavesFoldersToTheTree) {

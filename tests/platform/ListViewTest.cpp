@@ -610,7 +610,10 @@ TEST_F(ListLookTest, ReportRowsWithIconsHeaderAndHighlight) {
   // only, up to the column's end: its text is clipped there.
   EXPECT_NE(At(canvas, 60, listTop + 2), kColorWindow);
   const int selectedY = rowY + ListView::kRowHeight / 2;
-  EXPECT_EQ(At(canvas, 30, selectedY), kColorHighlight);
+  // The highlight starts a pixel before the text, right of the padded icon.
+  const int textLeft = 2 + ListView::kSmallIconSize + 2;
+  EXPECT_NE(At(canvas, textLeft - 2, selectedY), kColorHighlight);
+  EXPECT_EQ(At(canvas, textLeft - 1, selectedY), kColorHighlight);
   EXPECT_EQ(At(canvas, 117, selectedY), kColorHighlight);
   EXPECT_NE(At(canvas, 122, selectedY), kColorHighlight);
   EXPECT_NE(At(canvas, 150, selectedY), kColorHighlight) << "the folder column is not highlighted";

@@ -163,7 +163,7 @@ TEST_P(Pictures, StripsAreFlatWhereTheLabelsLie) {
     std::uint32_t left, top, right, bottom;
   };
   const Area labels[] = {
-      {124, 2, 2, 22, 18}, {124, 42, 2, 62, 18}, {124, 82, 2, 102, 18}, {124, 122, 2, 174, 18},
+      {124, 2, 2, 28, 18}, {124, 42, 2, 62, 18}, {124, 82, 2, 102, 18}, {124, 122, 2, 174, 18},
       // The information line's rows, from the bottom of a 20-pixel strip.
       {125, 22, 1, 114, 11}, {125, 22, 9, 114, 19},
   };

@@ -185,10 +185,19 @@ TEST_F(QuestionBoxTest, TheHeadingIsHighlightedAndALongQuestionWrapsAndIsCut) {
   Ask(question, {platform::VK_TSOFT1, platform::VK_RETURN},
       [&](QuestionBoxDialog&) { screen = Paint(desktop); });
   ASSERT_FALSE(screen.empty());
+  // Smoothed glyphs may never cover a pixel whole, so ink is any pixel within a few
+  // steps of the colour in each channel.
+  auto near = [](platform::Color a, platform::Color b) {
+    for (int shift : {0, 8, 16}) {
+      const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+      if (d < -16 || d > 16) return false;
+    }
+    return true;
+  };
   auto inkIn = [&](int left, int top, int right, int bottom, platform::Color colour) {
     int count = 0;
     for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) count += At(screen, x, y) == colour ? 1 : 0;
+      for (int x = left; x < right; ++x) count += near(At(screen, x, y), colour) ? 1 : 0;
     return count;
   };
   EXPECT_GT(inkIn(5, 5, 171, 40, platform::kColorHighlight), 0);
