@@ -166,7 +166,8 @@ TEST_P(RegistryNameTest, KeysAndValuesCompareIgnoringCaseAndKeepTheirCase) {
              : std::vector<std::u16string>{c.created, c.looked};
   EXPECT_EQ(Subkeys(parent), expected);
   EXPECT_EQ(Values(parent), expected);
-  EXPECT_EQ(registry_->CloseKey(opened), kSuccess);
+  // Where the names differ nothing was opened, and there is no handle to close.
+  EXPECT_EQ(registry_->CloseKey(opened), c.same ? kSuccess : kErrorInvalidHandle);
   EXPECT_EQ(registry_->CloseKey(created), kSuccess);
 }
 
