@@ -27,8 +27,12 @@ int HandOffToRunningInstance(const std::filesystem::path& deviceDir,
   if (platform::Files().Open(kHandOffFile, platform::Access::Write,
                              platform::Disposition::CreateAlways, platform::kAttrNormal,
                              &file) == platform::kSuccess) {
-    file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written);
-    file.Close();
+    // Whatever the write's outcome, the count it reported is what the notification
+    // carries; the running instance takes the text only when it reads exactly that many
+    // bytes, so a close that fails and leaves the file short is caught there too.
+    static_cast<void>(
+        file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written));
+    static_cast<void>(file.Close());
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   // The count the write reported travels with the notification; a failed write sends 0,
@@ -47,7 +51,8 @@ std::optional<std::u16string> ReadHandOff(std::uint32_t announcedBytes) {
     return std::nullopt;
   // The count comes from another process: never allocate more than the file holds.
   std::uint64_t size = 0;
-  file.Size(&size);
+  // A size that cannot be learned stays 0, and then nothing is read.
+  static_cast<void>(file.Size(&size));
   const auto wanted = static_cast<std::uint32_t>(std::min<std::uint64_t>(announcedBytes, size));
   std::vector<std::uint8_t> bytes(wanted);
   std::uint32_t total = 0;
@@ -57,10 +62,13 @@ std::optional<std::u16string> ReadHandOff(std::uint32_t announcedBytes) {
       break;
     total += done;
   }
-  file.Close();
+  // Only read from, so closing cannot lose anything.
+  static_cast<void>(file.Close());
   if (total == 0 || total != announcedBytes) return std::nullopt;
   std::u16string text = platform::FromUtf16LeBytes(bytes, false);
-  platform::Files().DeleteFile(kHandOffFile);
+  // A file that cannot be deleted does no harm: the next second start writes it anew
+  // before it announces anything.
+  static_cast<void>(platform::Files().DeleteFile(kHandOffFile));
   return text;
 }
 

@@ -180,12 +180,15 @@ void MainFrame::AttachIcons() {
   tree->SetImageList(platform::SystemSmallIcons());
   constexpr std::uint32_t kSmallIndex = platform::SHGFI_SYSICONINDEX | platform::SHGFI_SMALLICON;
   platform::FileInfo folder;
-  platform::GetFileInfo(u"*.*", platform::kAttrDirectory, kSmallIndex | platform::SHGFI_USEFILEATTRIBUTES,
-                        &folder);
+  // Asked by attributes the shell does not touch the disk; should it fail all the same,
+  // the index stays -1 and folders are drawn without a picture.
+  static_cast<void>(platform::GetFileInfo(
+      u"*.*", platform::kAttrDirectory, kSmallIndex | platform::SHGFI_USEFILEATTRIBUTES, &folder));
   // The closed and the open folder use the same picture, as the phone's main window does.
   tree_.SetIcons(folder.iconIndex, folder.iconIndex, [](std::u16string_view path) {
     platform::FileInfo file;
-    platform::GetFileInfo(path, 0, kSmallIndex, &file);
+    // A file gone since it was listed keeps the index -1: an item without a picture.
+    static_cast<void>(platform::GetFileInfo(path, 0, kSmallIndex, &file));
     return file.iconIndex;
   });
 }

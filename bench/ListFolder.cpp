@@ -13,8 +13,8 @@
 namespace {
 
 int Prepare(platform::FileSystem& fs, long count) {
-  if (platform::ErrorCode e = fs.CreateDirectory(u"\\Many")) {
-    std::fprintf(stderr, "cannot create \\Many: error %u\n", e);
+  if (platform::ErrorCode e = fs.CreateDirectory(u"\\Many"); e != platform::kSuccess) {
+    std::fprintf(stderr, "cannot create \\Many: error %u\n", platform::ErrorNumber(e));
     return 1;
   }
   for (long i = 0; i < count; ++i) {
@@ -22,21 +22,27 @@ int Prepare(platform::FileSystem& fs, long count) {
     platform::FileHandle file;
     const std::uint32_t attributes = i % 100 == 0 ? platform::kAttrHidden : platform::kAttrNormal;
     if (platform::ErrorCode e = fs.Open(path, platform::Access::Write,
-                                        platform::Disposition::CreateNew, attributes, &file)) {
-      std::fprintf(stderr, "cannot create file %ld: error %u\n", i, e);
+                                        platform::Disposition::CreateNew, attributes, &file);
+        e != platform::kSuccess) {
+      std::fprintf(stderr, "cannot create file %ld: error %u\n", i, platform::ErrorNumber(e));
       return 1;
     }
     std::uint32_t done = 0;
     const std::string content(static_cast<std::size_t>(i % 7), 'x');
-    file.Write(content.data(), static_cast<std::uint32_t>(content.size()), &done);
+    if (platform::ErrorCode e =
+            file.Write(content.data(), static_cast<std::uint32_t>(content.size()), &done);
+        e != platform::kSuccess) {
+      std::fprintf(stderr, "cannot write file %ld: error %u\n", i, platform::ErrorNumber(e));
+      return 1;
+    }
   }
   return 0;
 }
 
 int List(const platform::FileSystem& fs) {
   std::vector<platform::FindData> entries;
-  if (platform::ErrorCode e = fs.Find(u"\\Many\\*.*", &entries)) {
-    std::fprintf(stderr, "listing failed: error %u\n", e);
+  if (platform::ErrorCode e = fs.Find(u"\\Many\\*.*", &entries); e != platform::kSuccess) {
+    std::fprintf(stderr, "listing failed: error %u\n", platform::ErrorNumber(e));
     return 1;
   }
   std::uint64_t bytes = 0;

@@ -66,6 +66,17 @@ KeyHandle SettingsKey(Registry& registry) {
   return key;
 }
 
+// Fills the registry a benchmark reads: a value missing here would make the numbers lie.
+void SetDwordOrDie(Registry& registry, KeyHandle key, std::u16string_view name,
+                   std::uint32_t value) {
+  if (registry.SetValue(key, name, platform::ValueType::Dword, &value, 4) != platform::kSuccess)
+    std::abort();
+}
+
+void CloseOrDie(Registry& registry, KeyHandle key) {
+  if (registry.CloseKey(key) != platform::kSuccess) std::abort();
+}
+
 // Each write is a committed transaction creating a new value.
 void BM_SetValueNew(benchmark::State& state) {
   TempFolder folder;
@@ -90,7 +101,7 @@ void BM_SetValueReplace(benchmark::State& state) {
   const KeyHandle key = SettingsKey(*registry);
   const std::vector<std::u16string> names = Names(100);
   for (std::uint32_t i = 0; i < names.size(); ++i)
-    registry->SetValue(key, names[i], platform::ValueType::Dword, &i, 4);
+    SetDwordOrDie(*registry, key, names[i], i);
   std::uint32_t i = 0;
   for (auto _ : state) {
     if (registry->SetValue(key, names[i % names.size()], platform::ValueType::Dword, &i, 4) !=
@@ -109,7 +120,7 @@ void BM_QueryValue(benchmark::State& state) {
   const KeyHandle key = SettingsKey(*registry);
   const std::vector<std::u16string> names = Names(kOperations);
   for (std::uint32_t i = 0; i < names.size(); ++i)
-    registry->SetValue(key, names[i], platform::ValueType::Dword, &i, 4);
+    SetDwordOrDie(*registry, key, names[i], i);
   std::mt19937 random(7);
   std::vector<int> order(kOperations);
   for (int& index : order) index = static_cast<int>(random() % kOperations);
@@ -130,10 +141,10 @@ BENCHMARK(BM_QueryValue)->Iterations(kOperations)->Unit(benchmark::kMicrosecond)
 void BM_CreateKeyExisting(benchmark::State& state) {
   TempFolder folder;
   auto registry = OpenOrDie(folder.Path() / "registry.sqlite3");
-  registry->CloseKey(SettingsKey(*registry));
+  CloseOrDie(*registry, SettingsKey(*registry));
   for (auto _ : state) {
     const KeyHandle key = SettingsKey(*registry);
-    registry->CloseKey(key);
+    CloseOrDie(*registry, key);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -146,7 +157,7 @@ void BM_EnumValues100(benchmark::State& state) {
   const KeyHandle key = SettingsKey(*registry);
   const std::vector<std::u16string> names = Names(100);
   for (std::uint32_t i = 0; i < names.size(); ++i)
-    registry->SetValue(key, names[i], platform::ValueType::Dword, &i, 4);
+    SetDwordOrDie(*registry, key, names[i], i);
   for (auto _ : state) {
     std::u16string name;
     std::uint32_t index = 0;
@@ -166,7 +177,7 @@ void BM_Open(benchmark::State& state) {
     const KeyHandle key = SettingsKey(*registry);
     const std::vector<std::u16string> names = Names(kOperations);
     for (std::uint32_t i = 0; i < names.size(); ++i)
-      registry->SetValue(key, names[i], platform::ValueType::Dword, &i, 4);
+      SetDwordOrDie(*registry, key, names[i], i);
   }
   for (auto _ : state) benchmark::DoNotOptimize(OpenOrDie(file));
 }

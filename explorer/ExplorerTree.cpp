@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/base/CaseFold.h"
-#include "platform/windowing/Desktop.h"
+#include "platform/windowing/WaitCursor.h"
 #include "platform/storage/Device.h"
 #include "platform/base/Keys.h"
 #include "platform/controls/MessageBox.h"
@@ -24,13 +24,6 @@ constexpr std::uint32_t kMediaRemoved = 0x40;
 constexpr std::uint32_t kDriveRemoved = 0x80;
 constexpr std::uint32_t kDriveAdded = 0x100;
 constexpr int kShortcutOverlay = 2;
-
-// Shows the wait cursor for a scope.
-class WaitCursor {
- public:
-  WaitCursor() { platform::Screen().SetWaitCursor(true); }
-  ~WaitCursor() { platform::Screen().SetWaitCursor(false); }
-};
 
 bool EndsWithLnk(std::u16string_view name) {
   return name.size() >= 4 && platform::EqualsIgnoreCase(name.substr(name.size() - 4), u".lnk");
@@ -175,7 +168,7 @@ void ExplorerTree::SortLevel(TreeItem parent) {
 }
 
 void ExplorerTree::OnItemExpanding(TreeItem item, std::uint32_t action) {
-  WaitCursor wait;
+  const platform::WaitCursor wait;
   if (action & platform::TVE_EXPAND) {
     DeleteChildren(item);
     PopulateFolder(GetItemPath(item), item, false);
@@ -198,7 +191,7 @@ bool ExplorerTree::RevealPath(std::u16string_view path) {
   if (!tree_) return false;
   bool revealed = false;
   {
-    WaitCursor wait;
+    const platform::WaitCursor wait;
     TreeItem folder = kNoTreeItem;
     std::u16string_view rest = path;
     bool failed = false;
@@ -237,7 +230,7 @@ void ExplorerTree::RefreshFolder() {
   const TreeItem target = (GetFocusedKind() == ItemKind::Folder && IsExpanded(focused))
                               ? focused
                               : tree_->ParentOf(focused);
-  WaitCursor wait;
+  const platform::WaitCursor wait;
   tree_->SetRedraw(false);
   if (target == kNoTreeItem) {
     tree_->DeleteAllItems();

@@ -6,6 +6,8 @@
 #include "explorer/FrameContext.h"
 #include "fileops/DeleteSelectionDialog.h"
 #include "platform/windowing/Desktop.h"
+#include "platform/windowing/NormalCursor.h"
+#include "platform/windowing/WaitCursor.h"
 #include "platform/storage/Device.h"
 #include "platform/controls/MessageBox.h"
 #include "resources/StringIds.h"
@@ -17,9 +19,9 @@ namespace ferrolind {
 
 namespace {
 
-// Every message of a deletion: the normal cursor comes back before it is shown.
+// Every message of a deletion: the normal cursor is shown while it is read.
 void ReportFailure(platform::Hwnd owner, std::uint32_t textId, std::u16string_view path) {
-  platform::Screen().SetWaitCursor(false);
+  const platform::NormalCursor normal;
   platform::MessageBox(owner, FormatText(LoadString(textId), {path}), LoadString(kStrErrorCaption),
                        platform::MB_OK | platform::MB_ICONSTOP);
 }
@@ -30,8 +32,9 @@ DeleteCommands::DeleteCommands(FrameContext& frame) : frame_(frame) {}
 
 bool DeleteCommands::DeleteFolderTree(std::u16string_view folder, platform::Hwnd owner) {
   std::vector<platform::FindData> entries;
-  // An empty folder lists nothing; a folder that cannot be listed fails at its removal.
-  platform::Files().Find(JoinPath(folder, u"*.*"), &entries);
+  // An empty folder lists nothing; a folder that cannot be listed fails at its removal,
+  // which is reported. A failed listing leaves `entries` empty.
+  static_cast<void>(platform::Files().Find(JoinPath(folder, u"*.*"), &entries));
   for (const platform::FindData& entry : entries) {
     const std::u16string path = JoinPath(folder, entry.name);
     if (entry.attributes & platform::kAttrDirectory) {
@@ -76,9 +79,10 @@ void DeleteCommands::DeleteCurrentItem() {
       LoadString(kStrConfirmCaption), platform::MB_YESNO | platform::MB_ICONQUESTION);
   if (answer != platform::IDYES) return;
 
-  platform::Screen().SetWaitCursor(true);
-  if (DeleteEntry(path, kind == ItemKind::Folder)) RemoveTreeItem(item, path);
-  platform::Screen().SetWaitCursor(false);
+  {
+    const platform::WaitCursor wait;
+    if (DeleteEntry(path, kind == ItemKind::Folder)) RemoveTreeItem(item, path);
+  }
 
   // The entry goes even when the deletion failed.
   SelectionSet& selection = frame_.Selection();
@@ -96,7 +100,7 @@ void DeleteCommands::DeleteSelection() {
     if (!dialog.Confirmed()) return;
   }
 
-  platform::Screen().SetWaitCursor(true);
+  const platform::WaitCursor wait;
   for (std::size_t i = selection.Count(); i-- > 0;) {
     const SelectionEntry entry = selection.At(i);
     if (!DeleteEntry(entry.path, entry.kind == ItemKind::Folder)) break;
@@ -104,7 +108,6 @@ void DeleteCommands::DeleteSelection() {
     selection.RemoveAt(i);
   }
   frame_.ShowSelectionSummary();
-  platform::Screen().SetWaitCursor(false);
 }
 
 }  // namespace ferrolind

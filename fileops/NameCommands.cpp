@@ -63,7 +63,8 @@ void NameCommands::CreateNew(bool isFile) {
       ReportFailure(frame_.Handle(), kStrCreateFileFailed);
       return;
     }
-    file.Close();
+    // Nothing was written, so a failed close loses nothing: the new, empty file is there.
+    static_cast<void>(file.Close());
   } else if (platform::Files().CreateDirectory(path) != platform::kSuccess) {
     ReportFailure(frame_.Handle(), kStrCreateFolderFailed);
     return;

@@ -9,6 +9,8 @@
 #include "fileops/SelectionCommands.h"
 #include "platform/base/CaseFold.h"
 #include "platform/windowing/Desktop.h"
+#include "platform/windowing/NormalCursor.h"
+#include "platform/windowing/WaitCursor.h"
 #include "platform/storage/Device.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/shell/Shortcut.h"
@@ -26,14 +28,12 @@ namespace {
 
 constexpr std::u16string_view kShortcutEnding = u".lnk";
 
-void SetWaitCursor(bool shown) { platform::Screen().SetWaitCursor(shown); }
-
 }  // namespace
 
 PasteCommands::PasteCommands(FrameContext& frame) : frame_(frame) {}
 
 void PasteCommands::Report(std::uint32_t messageId, std::u16string_view path) {
-  SetWaitCursor(false);
+  const platform::NormalCursor normal;
   platform::MessageBox(frame_.Handle(), FormatText(LoadString(messageId), {path}),
                        LoadString(kStrErrorCaption), platform::MB_OK | platform::MB_ICONSTOP);
 }
@@ -82,10 +82,12 @@ PasteName PasteCommands::ResolvePasteName(std::size_t index, bool forShortcut,
                         ActiveResources().String(kStrFolderExistsOverwrite) != nullptr;
   const std::u16string question =
       FormatText(LoadString(asFolder ? kStrFolderExistsOverwrite : kStrFileExistsOverwrite), {target});
-  SetWaitCursor(false);
-  const int answer =
-      QuestionBoxDialog::Ask(platform::Screen().ActiveWindow(), question, yesToAll, noToAll);
-  SetWaitCursor(true);
+  int answer;
+  {
+    // The question is answered with the normal cursor; the wait cursor comes back after it.
+    const platform::NormalCursor normal;
+    answer = QuestionBoxDialog::Ask(platform::Screen().ActiveWindow(), question, yesToAll, noToAll);
+  }
   out.result = answer == QuestionBoxDialog::kNo ? CollisionResult::Skip : CollisionResult::Overwrite;
   return out;
 }
@@ -155,14 +157,15 @@ void PasteCommands::PasteSelection() {
   if (mode == ClipboardMode::None || !DestinationFolder(tree, &destination)) return;
   if (SelectionCommands(frame_).IsWithinSelection(destination.path, kStrPasteWithinItself)) return;
 
-  SetWaitCursor(true);
+  // The normal cursor comes back as the run ends, however it ends.
+  const platform::WaitCursor wait;
   const bool cut = mode == ClipboardMode::Cut;
   bool yesToAll = false;
   bool noToAll = false;
   for (std::size_t index = selection.Count(); index-- > 0;) {
     const PasteName name = ResolvePasteName(index, false, destination.path, yesToAll, noToAll);
     if (name.result == CollisionResult::SameFolder) {
-      SetWaitCursor(false);
+      const platform::NormalCursor normal;
       platform::MessageBox(frame_.Handle(), LoadString(kStrSourceEqualsDestination),
                            LoadString(kStrErrorCaption), platform::MB_OK | platform::MB_ICONSTOP);
       break;
@@ -201,7 +204,6 @@ void PasteCommands::PasteSelection() {
   }
 
   frame_.ShowSelectionSummary();
-  SetWaitCursor(false);
   frame_.UpdateMenuState();
 }
 
@@ -211,7 +213,7 @@ void PasteCommands::PasteShortcuts() {
   if (selection.Mode() != ClipboardMode::Copy || !DestinationFolder(frame_.Tree(), &destination))
     return;
 
-  SetWaitCursor(true);
+  const platform::WaitCursor wait;
   bool yesToAll = false;
   bool noToAll = false;
   for (std::size_t index = selection.Count(); index-- > 0;) {
@@ -236,7 +238,6 @@ void PasteCommands::PasteShortcuts() {
     }
     ShowNewItem(destination.item, path, !overwrite);
   }
-  SetWaitCursor(false);
 }
 
 }  // namespace ferrolind

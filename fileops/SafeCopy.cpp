@@ -16,6 +16,20 @@ namespace {
 // first file exists.
 std::atomic<std::uint32_t> nextTemporary{1};
 
+// Removes a temporary file after a failure.
+void DiscardTemporary(std::u16string_view temporary) {
+  platform::FileSystem& files = platform::Files();
+  const platform::ErrorCode deleted = files.DeleteFile(temporary);
+  if (deleted == platform::kSuccess || deleted == platform::kErrorFileNotFound) return;
+  // A copy of a read-only file is read-only too, and a file may be held for a moment:
+  // the attributes are cleared and the delete is tried once more. Whether clearing
+  // worked shows in that delete.
+  static_cast<void>(files.SetAttributes(temporary, platform::kAttrNormal));
+  // The failure that brought us here is the one the caller reports; a temporary that
+  // cannot be deleted even now adds nothing the user could act on.
+  static_cast<void>(files.DeleteFile(temporary));
+}
+
 }  // namespace
 
 std::u16string TemporaryNameIn(std::u16string_view folder) {
@@ -27,30 +41,10 @@ std::u16string TemporaryNameIn(std::u16string_view folder) {
 }
 
 platform::ErrorCode ReplaceWithFile(std::u16string_view temporary, std::u16string_view target) {
-  platform::FileSystem& files = platform::Files();
-  platform::FindData existing;
-  const bool exists = files.Stat(target, &existing) == platform::kSuccess;
-  platform::ErrorCode error = platform::kSuccess;
-  if (!exists) {
-    error = files.MoveFile(temporary, target);
-  } else if (existing.attributes & platform::kAttrDirectory) {
-    error = platform::kErrorAccessDenied;
-  } else {
-    // The old file is moved aside rather than deleted, so it can come back if the new
-    // one cannot take its place. A read-only or in-ROM target refuses the move.
-    const std::u16string aside = TemporaryNameIn(ParentPathOf(target));
-    error = files.MoveFile(target, aside);
-    if (error == platform::kSuccess) {
-      error = files.MoveFile(temporary, target);
-      if (error == platform::kSuccess) {
-        // FIXME: a set-aside file that cannot be deleted stays under its temporary name.
-        files.DeleteFile(aside);
-      } else {
-        files.MoveFile(aside, target);
-      }
-    }
-  }
-  if (error != platform::kSuccess) files.DeleteFile(temporary);
+  // One rename: the target has its old content up to the moment it has the new one. A
+  // read-only or in-ROM target, and a folder, refuse it.
+  const platform::ErrorCode error = platform::Files().ReplaceFile(temporary, target);
+  if (error != platform::kSuccess) DiscardTemporary(temporary);
   return error;
 }
 
@@ -64,8 +58,9 @@ platform::ErrorCode CopyFileReplacing(std::u16string_view from, std::u16string_v
   const std::u16string temporary = TemporaryNameIn(ParentPathOf(to));
   const platform::ErrorCode error = files.CopyFile(from, temporary, true);
   if (error != platform::kSuccess) {
-    // The platform removes a failed copy itself; this only makes sure.
-    files.DeleteFile(temporary);
+    // The platform removes a failed copy itself; this only makes sure. A file that took
+    // the name meanwhile is someone else's and stays.
+    if (error != platform::kErrorFileExists) DiscardTemporary(temporary);
     return error;
   }
   return ReplaceWithFile(temporary, to);

@@ -18,9 +18,9 @@ std::u16string TemporaryNameIn(std::u16string_view folder);
 // targets are refused (kErrorAccessDenied), as is a folder of that name.
 platform::ErrorCode CopyFileReplacing(std::u16string_view from, std::u16string_view to);
 
-// Moves the complete file `temporary` to `target`, replacing a file that is there: the
-// old target is set aside, the new one moved in, and only then the old one deleted; a
-// failure puts the old target back. `temporary` is gone afterwards either way.
+// Moves the complete file `temporary` to `target` in one rename, replacing a file that is
+// there: the target has its old content until it has the new one. `temporary` is gone
+// afterwards either way.
 platform::ErrorCode ReplaceWithFile(std::u16string_view temporary, std::u16string_view target);
 
 }  // namespace ferrolind

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "explorer/FrameContext.h"
-#include "platform/windowing/Desktop.h"
+#include "platform/windowing/WaitCursor.h"
 #include "platform/storage/Device.h"
 #include "platform/controls/MessageBox.h"
 #include "resources/StringIds.h"
@@ -93,9 +93,11 @@ void SelectionCommands::ToggleSelection() {
       if (platform::Files().Stat(path, &found) == platform::kSuccess)
         entry.size = static_cast<std::uint32_t>(found.size);
     } else {
-      platform::Screen().SetWaitCursor(true);
-      const FolderMeasure measure = MeasureFolder(path);
-      platform::Screen().SetWaitCursor(false);
+      FolderMeasure measure;
+      {
+        const platform::WaitCursor wait;
+        measure = MeasureFolder(path);
+      }
       entry.size = measure.bytes;
       entry.fileCount = measure.files;
       entry.folderCount = measure.folders;
@@ -106,7 +108,7 @@ void SelectionCommands::ToggleSelection() {
 }
 
 void SelectionCommands::ClearSelection() {
-  platform::Screen().SetWaitCursor(true);
+  const platform::WaitCursor wait;
   SelectionSet& selection = frame_.Selection();
   for (const SelectionEntry& entry : selection.Entries()) {
     MarkItem(entry.item, false);
@@ -114,7 +116,6 @@ void SelectionCommands::ClearSelection() {
   }
   selection.Clear();
   AfterChange();
-  platform::Screen().SetWaitCursor(false);
 }
 
 bool SelectionCommands::IsWithinSelection(std::u16string_view destination, std::uint32_t messageId) {

@@ -36,7 +36,7 @@ bool ChangeCard(const frontends::CardRequest& request, std::string* error) {
           ? platform::StorageCards::Insert(name, request.hostDir)
           : platform::StorageCards::Remove(name);
   if (status == platform::kSuccess) return true;
-  *error = "card " + request.name + ": error " + std::to_string(status);
+  *error = "card " + request.name + ": error " + std::to_string(platform::ErrorNumber(status));
   return false;
 }
 

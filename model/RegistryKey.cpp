@@ -17,7 +17,7 @@ RegistryKey::~RegistryKey() { Close(); }
 void RegistryKey::Open(platform::KeyHandle root, std::u16string_view path) {
   // The outcome is deliberately ignored: a failed open leaves no handle, and every later
   // call then fails quietly and reads yield their defaults.
-  Reopen(root, path);
+  static_cast<void>(Reopen(root, path));
 }
 
 platform::ErrorCode RegistryKey::Reopen(platform::KeyHandle root, std::u16string_view path) {
@@ -32,7 +32,9 @@ platform::ErrorCode RegistryKey::Reopen(platform::KeyHandle root, std::u16string
 }
 
 void RegistryKey::Close() {
-  if (handle_ != platform::kNoKey) platform::Reg().CloseKey(handle_);
+  // The handle is this object's own and open, so closing it cannot fail; it is
+  // forgotten either way.
+  if (handle_ != platform::kNoKey) static_cast<void>(platform::Reg().CloseKey(handle_));
   handle_ = platform::kNoKey;
 }
 

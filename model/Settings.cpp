@@ -24,7 +24,7 @@ void LoadSettings(Settings* settings, FavoritesMap* favorites) {
   favoritesKey.Close();
 
   key.Close();
-  key.Reopen(platform::kCurrentUser, kSettingsKey);
+  key.Open(platform::kCurrentUser, kSettingsKey);
   settings->checkZip = static_cast<std::int32_t>(key.QueryDword(u"CheckZip", 1));
 }
 

@@ -47,7 +47,7 @@ std::string Describe(ErrorCode error) {
     case platform::kErrorBadDatabase:
       return "the registry file is damaged";
     default:
-      return "error " + std::to_string(error);
+      return "error " + std::to_string(platform::ErrorNumber(error));
   }
 }
 
@@ -57,8 +57,9 @@ std::string Utf8(std::u16string_view text) { return platform::ToUtf8(text); }
 class OpenKey {
  public:
   OpenKey(Registry& registry, KeyHandle key) : registry_(registry), key_(key) {}
+  // The handle was opened for this scope and nothing else closes it, so closing cannot fail.
   ~OpenKey() {
-    if (key_ != platform::kNoKey) registry_.CloseKey(key_);
+    if (key_ != platform::kNoKey) static_cast<void>(registry_.CloseKey(key_));
   }
   OpenKey(const OpenKey&) = delete;
   OpenKey& operator=(const OpenKey&) = delete;
@@ -121,7 +122,8 @@ ErrorCode OpenStored(Registry& registry, KeyHandle root, std::u16string_view sub
     const KeyHandle parent = *key;
     *key = platform::kNoKey;
     if (result == platform::kSuccess) result = registry.OpenKey(parent, name, key);
-    registry.CloseKey(parent);
+    // `parent` was opened by the step before, so closing it cannot fail.
+    static_cast<void>(registry.CloseKey(parent));
     *path += u'\\';
     *path += name;
   }

@@ -1,40 +1,52 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 
 namespace platform {
 
-// The phone's system error codes. Platform calls return one of these (0 on success)
-// instead of throwing; the numbers are the ones the phone's own software expects.
-using ErrorCode = std::uint32_t;
+// The phone's system error codes. Platform calls return one of these (kSuccess on
+// success) instead of throwing; the numbers are the ones the phone's own software
+// expects. The type is [[nodiscard]], and the build makes a dropped result an error: a
+// caller handles every code or discards it visibly with static_cast<void> and says why.
+enum class [[nodiscard]] ErrorCode : std::uint32_t {
+  kSuccess = 0,
+  kErrorFileNotFound = 2,
+  kErrorPathNotFound = 3,
+  kErrorTooManyOpenFiles = 4,
+  kErrorAccessDenied = 5,
+  kErrorInvalidHandle = 6,
+  kErrorNotEnoughMemory = 8,
+  kErrorInvalidData = 13,
+  kErrorNotSameDevice = 17,
+  kErrorNoMoreFiles = 18,
+  kErrorWriteFault = 29,
+  kErrorReadFault = 30,
+  kErrorGenFailure = 31,
+  kErrorSharingViolation = 32,
+  kErrorHandleEof = 38,
+  kErrorNotSupported = 50,
+  kErrorFileExists = 80,
+  kErrorInvalidParameter = 87,
+  kErrorDiskFull = 112,
+  kErrorInsufficientBuffer = 122,
+  kErrorInvalidName = 123,
+  kErrorDirNotEmpty = 145,
+  kErrorBadPathName = 161,
+  kErrorAlreadyExists = 183,
+  kErrorMoreData = 234,
+  kErrorNoMoreItems = 259,
+  kErrorBadDatabase = 1009,  // the registry file is damaged
+  kErrorKeyDeleted = 1018,
+};
 
-inline constexpr ErrorCode kSuccess = 0;
-inline constexpr ErrorCode kErrorFileNotFound = 2;
-inline constexpr ErrorCode kErrorPathNotFound = 3;
-inline constexpr ErrorCode kErrorTooManyOpenFiles = 4;
-inline constexpr ErrorCode kErrorAccessDenied = 5;
-inline constexpr ErrorCode kErrorInvalidHandle = 6;
-inline constexpr ErrorCode kErrorNotEnoughMemory = 8;
-inline constexpr ErrorCode kErrorInvalidData = 13;
-inline constexpr ErrorCode kErrorNotSameDevice = 17;
-inline constexpr ErrorCode kErrorNoMoreFiles = 18;
-inline constexpr ErrorCode kErrorWriteFault = 29;
-inline constexpr ErrorCode kErrorReadFault = 30;
-inline constexpr ErrorCode kErrorSharingViolation = 32;
-inline constexpr ErrorCode kErrorHandleEof = 38;
-inline constexpr ErrorCode kErrorNotSupported = 50;
-inline constexpr ErrorCode kErrorFileExists = 80;
-inline constexpr ErrorCode kErrorInvalidParameter = 87;
-inline constexpr ErrorCode kErrorDiskFull = 112;
-inline constexpr ErrorCode kErrorInsufficientBuffer = 122;
-inline constexpr ErrorCode kErrorInvalidName = 123;
-inline constexpr ErrorCode kErrorDirNotEmpty = 145;
-inline constexpr ErrorCode kErrorBadPathName = 161;
-inline constexpr ErrorCode kErrorAlreadyExists = 183;
-inline constexpr ErrorCode kErrorMoreData = 234;
-inline constexpr ErrorCode kErrorNoMoreItems = 259;
-inline constexpr ErrorCode kErrorBadDatabase = 1009;  // the registry file is damaged
-inline constexpr ErrorCode kErrorKeyDeleted = 1018;
-inline constexpr ErrorCode kErrorGenFailure = 31;
+// The codes are known by their short names, as platform::kSuccess.
+using enum ErrorCode;
+
+// The number itself, for messages, the registry and other software that stores codes.
+constexpr std::uint32_t ErrorNumber(ErrorCode code) { return static_cast<std::uint32_t>(code); }
+
+// Writes the number, so that test failures and logs show which code it was.
+std::ostream& operator<<(std::ostream& out, ErrorCode code);
 
 }  // namespace platform

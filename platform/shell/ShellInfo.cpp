@@ -70,7 +70,8 @@ std::u16string ReadDefaultText(Registry& registry, std::u16string_view keyPath) 
     if (registry.QueryValue(key, u"", &type, bytes.data(), &size) == kSuccess)
       text = FromUtf16LeBytes(std::span(bytes.data(), size), true);
   }
-  registry.CloseKey(key);
+  // A handle this call opened cannot be unknown to CloseKey; the text is read either way.
+  static_cast<void>(registry.CloseKey(key));
   return text;
 }
 
@@ -254,7 +255,7 @@ ErrorCode GetFileInfo(std::u16string_view path, std::uint32_t attributes, std::u
     Device* device = Device::Current();
     if (!device) return kErrorPathNotFound;
     FindData entry;
-    if (ErrorCode error = device->Files().Stat(path, &entry)) return error;
+    if (ErrorCode error = device->Files().Stat(path, &entry); error != kSuccess) return error;
     attributes = entry.attributes;
     name = std::move(entry.name);
   }

@@ -51,7 +51,9 @@ bool CreateShortcut(std::u16string_view path, std::u16string_view target) {
       file.Write(text.data(), static_cast<std::uint32_t>(text.size()), &written);
   const ErrorCode closed = file.Close();
   if (error != kSuccess || written != text.size() || closed != kSuccess) {
-    Files().DeleteFile(path);
+    // The write's failure is what the caller learns; a half-written file that cannot be
+    // deleted either is still better reported as that failure than as a shortcut.
+    static_cast<void>(Files().DeleteFile(path));
     return false;
   }
   return true;

@@ -29,7 +29,7 @@ ErrorCode StorageCards::Insert(std::u16string_view name, const std::filesystem::
   Device* device = Device::Current();
   if (!device) return kErrorNotSupported;
   std::lock_guard lock(g_mutex);
-  if (ErrorCode error = device->Files().Mount(name, hostDir)) return error;
+  if (ErrorCode error = device->Files().Mount(name, hostDir); error != kSuccess) return error;
   ShellChangeNotify(CardChange(SHCNE_MEDIAINSERTED, name));
   return kSuccess;
 }
@@ -42,7 +42,7 @@ ErrorCode StorageCards::Remove(std::u16string_view name) {
   for (const std::u16string& card : device->Files().MountedCards())
     if (EqualsIgnoreCase(card, name)) mounted = card;
   if (mounted.empty()) return kErrorFileNotFound;
-  if (ErrorCode error = device->Files().Unmount(mounted)) return error;
+  if (ErrorCode error = device->Files().Unmount(mounted); error != kSuccess) return error;
   ShellChangeNotify(CardChange(SHCNE_MEDIAREMOVED, mounted));
   return kSuccess;
 }

@@ -250,7 +250,7 @@ void FileSystem::SetFaultInjector(FaultInjector injector) {
 
 ErrorCode FileSystem::Resolve(std::u16string_view path, Resolved* out) const {
   std::vector<std::u16string_view> parts;
-  if (ErrorCode error = ParsePath(path, false, &parts)) return error;
+  if (ErrorCode error = ParsePath(path, false, &parts); error != kSuccess) return error;
 
   std::string host = hostRoot_.string();
   std::size_t first = 0;
@@ -364,25 +364,25 @@ ErrorCode FileSystem::Describe(const Resolved& entry, FindData* data) const {
 }
 
 ErrorCode FileSystem::Stat(std::u16string_view path, FindData* entry) const {
-  if (ErrorCode error = AskFault(FaultPoint::List, path, 0)) return error;
+  if (ErrorCode error = AskFault(FaultPoint::List, path, 0); error != kSuccess) return error;
   Resolved resolved;
-  if (ErrorCode error = Resolve(path, &resolved)) return error;
+  if (ErrorCode error = Resolve(path, &resolved); error != kSuccess) return error;
   return Describe(resolved, entry);
 }
 
 ErrorCode FileSystem::Find(std::u16string_view pattern, std::vector<FindData>* entries,
                            const FindOptions& options) const {
   entries->clear();
-  if (ErrorCode error = AskFault(FaultPoint::List, pattern, 0)) return error;
+  if (ErrorCode error = AskFault(FaultPoint::List, pattern, 0); error != kSuccess) return error;
   std::vector<std::u16string_view> parts;
-  if (ErrorCode error = ParsePath(pattern, true, &parts)) return error;
+  if (ErrorCode error = ParsePath(pattern, true, &parts); error != kSuccess) return error;
   if (parts.empty()) return kErrorFileNotFound;
   const std::u16string_view leaf = parts.back();
   if (!Wildcard::HasWildcards(leaf)) {
     Resolved resolved;
-    if (ErrorCode error = Resolve(pattern, &resolved)) return error;
+    if (ErrorCode error = Resolve(pattern, &resolved); error != kSuccess) return error;
     FindData data;
-    if (ErrorCode error = Describe(resolved, &data)) return error;
+    if (ErrorCode error = Describe(resolved, &data); error != kSuccess) return error;
     entries->push_back(std::move(data));
     return kSuccess;
   }
@@ -394,7 +394,7 @@ ErrorCode FileSystem::Find(std::u16string_view pattern, std::vector<FindData>* e
 ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view pattern,
                            const FindOptions& options, std::vector<FindData>* entries) const {
   Resolved dir;
-  if (ErrorCode error = Resolve(folder, &dir)) return error;
+  if (ErrorCode error = Resolve(folder, &dir); error != kSuccess) return error;
   if (!dir.exists || !S_ISDIR(dir.st.st_mode)) return kErrorPathNotFound;
   Fd fd(dir.volumeTop
             ? openat(dir.parent.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
@@ -478,7 +478,7 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
 
 ErrorCode FileSystem::ToHostPath(std::u16string_view path, std::filesystem::path* host) const {
   Resolved resolved;
-  if (ErrorCode error = Resolve(path, &resolved)) return error;
+  if (ErrorCode error = Resolve(path, &resolved); error != kSuccess) return error;
   *host = resolved.volumeTop ? resolved.parentHost
                              : JoinHost(resolved.parentHost,
                                         resolved.exists ? resolved.name : resolved.givenName);
@@ -499,13 +499,13 @@ ErrorCode FileSystem::Open(std::u16string_view path, Access access, Disposition 
       disposition == Disposition::CreateAlways || disposition == Disposition::TruncateExisting;
   if (disposition == Disposition::TruncateExisting && !writes) return kErrorInvalidParameter;
   if (disposition != Disposition::OpenExisting) {
-    if (ErrorCode error = AskFault(FaultPoint::Create, path, 0)) return error;
+    if (ErrorCode error = AskFault(FaultPoint::Create, path, 0); error != kSuccess) return error;
   }
 
   // A file created or removed by someone else between the look and the open: look again.
   for (int attempt = 0; attempt < 2; ++attempt) {
     Resolved entry;
-    if (ErrorCode error = Resolve(path, &entry)) return error;
+    if (ErrorCode error = Resolve(path, &entry); error != kSuccess) return error;
     if (entry.volumeTop) return kErrorAccessDenied;
     if (entry.exists) {
       if (disposition == Disposition::CreateNew) return kErrorFileExists;
@@ -567,7 +567,8 @@ ErrorCode FileSystem::CopyContents(int from, int to, std::u16string_view toPath)
   std::unique_ptr<char[]> buffer;
   std::uint64_t offset = 0;
   for (;;) {
-    if (ErrorCode error = AskFault(FaultPoint::Write, toPath, offset)) return error;
+    if (ErrorCode error = AskFault(FaultPoint::Write, toPath, offset); error != kSuccess)
+      return error;
     ssize_t n;
     if (method == Method::Range) {
       n = copy_file_range(from, nullptr, to, nullptr, kChunk, 0);
@@ -607,14 +608,14 @@ ErrorCode FileSystem::CopyContents(int from, int to, std::u16string_view toPath)
 
 ErrorCode FileSystem::CopyFile(std::u16string_view from, std::u16string_view to,
                                bool failIfExists) {
-  if (ErrorCode error = AskFault(FaultPoint::Copy, from, 0)) return error;
+  if (ErrorCode error = AskFault(FaultPoint::Copy, from, 0); error != kSuccess) return error;
   Resolved source;
-  if (ErrorCode error = Resolve(from, &source)) return error;
+  if (ErrorCode error = Resolve(from, &source); error != kSuccess) return error;
   if (source.volumeTop) return kErrorAccessDenied;
   if (!source.exists) return kErrorFileNotFound;
   if (!S_ISREG(source.st.st_mode)) return kErrorAccessDenied;
   Resolved target;
-  if (ErrorCode error = Resolve(to, &target)) return error;
+  if (ErrorCode error = Resolve(to, &target); error != kSuccess) return error;
   if (target.exists) {
     if (failIfExists) return kErrorFileExists;
     if (target.volumeTop || !S_ISREG(target.st.st_mode)) return kErrorAccessDenied;
@@ -744,7 +745,8 @@ ErrorCode FileSystem::MoveAcross(int fromDir, const std::string& fromName,
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
     const std::u16string childPath = toPath + u"\\" + FromUtf8(child);
     if (ErrorCode error =
-            MoveAcross(from.Get(), child, fromHost, to.Get(), child, toHost, childPath))
+            MoveAcross(from.Get(), child, fromHost, to.Get(), child, toHost, childPath);
+        error != kSuccess)
       return error;
   }
   if (int error = HostAttributes::Write(toDir, toName.c_str(), toHostDir, stored);
@@ -758,22 +760,22 @@ ErrorCode FileSystem::MoveAcross(int fromDir, const std::string& fromName,
 }
 
 ErrorCode FileSystem::MoveFile(std::u16string_view from, std::u16string_view to) {
-  if (ErrorCode error = AskFault(FaultPoint::Move, from, 0)) return error;
+  if (ErrorCode error = AskFault(FaultPoint::Move, from, 0); error != kSuccess) return error;
   Resolved source;
-  if (ErrorCode error = Resolve(from, &source)) return error;
+  if (ErrorCode error = Resolve(from, &source); error != kSuccess) return error;
   if (source.volumeTop) return kErrorAccessDenied;
   if (!source.exists) return kErrorFileNotFound;
   const bool folder = S_ISDIR(source.st.st_mode);
   if (!folder && !S_ISREG(source.st.st_mode)) return kErrorAccessDenied;
   std::uint32_t attributes;
   if (ErrorCode error = ReadAttributes(source.parent.Get(), source.name, source.parentHost,
-                                       source.st, &attributes))
+                                       source.st, &attributes); error != kSuccess)
     return error;
   if (folder ? (attributes & kAttrInRom) != 0 : IsProtectedFile(attributes))
     return kErrorAccessDenied;
 
   Resolved target;
-  if (ErrorCode error = Resolve(to, &target)) return error;
+  if (ErrorCode error = Resolve(to, &target); error != kSuccess) return error;
   if (target.volumeTop) return kErrorAlreadyExists;
   // The same entry under another case of its name is a rename to that case.
   const bool sameEntry = target.exists && target.st.st_dev == source.st.st_dev &&
@@ -794,23 +796,60 @@ ErrorCode FileSystem::MoveFile(std::u16string_view from, std::u16string_view to)
     if (errno != EXDEV) return FromErrno(errno);
     if (ErrorCode error = MoveAcross(source.parent.Get(), source.name, source.parentHost,
                                      target.parent.Get(), target.givenName, target.parentHost,
-                                     std::u16string(to)))
+                                     std::u16string(to)); error != kSuccess)
       return error;
   }
   names_.Added(target.parent.Get(), target.givenName);
   return kSuccess;
 }
 
+ErrorCode FileSystem::ReplaceFile(std::u16string_view from, std::u16string_view to) {
+  if (ErrorCode error = AskFault(FaultPoint::Replace, from, 0); error != kSuccess) return error;
+  Resolved source;
+  if (ErrorCode error = Resolve(from, &source); error != kSuccess) return error;
+  if (source.volumeTop) return kErrorAccessDenied;
+  if (!source.exists) return kErrorFileNotFound;
+  if (!S_ISREG(source.st.st_mode)) return kErrorAccessDenied;
+  std::uint32_t attributes;
+  if (ErrorCode error = ReadAttributes(source.parent.Get(), source.name, source.parentHost,
+                                       source.st, &attributes);
+      error != kSuccess)
+    return error;
+  if (attributes & kRomBits) return kErrorAccessDenied;
+
+  Resolved target;
+  if (ErrorCode error = Resolve(to, &target); error != kSuccess) return error;
+  if (target.volumeTop) return kErrorAccessDenied;
+  if (target.exists) {
+    if (!S_ISREG(target.st.st_mode)) return kErrorAccessDenied;
+    if (target.st.st_dev == source.st.st_dev && target.st.st_ino == source.st.st_ino)
+      return kErrorSharingViolation;
+    if (ErrorCode error = ReadAttributes(target.parent.Get(), target.name, target.parentHost,
+                                         target.st, &attributes);
+        error != kSuccess)
+      return error;
+    if (IsProtectedFile(attributes)) return kErrorAccessDenied;
+  }
+  // The existing entry keeps the case of its name; a new one gets the name as asked.
+  const std::string& name = target.exists ? target.name : target.givenName;
+  if (renameat(source.parent.Get(), source.name.c_str(), target.parent.Get(), name.c_str()) != 0)
+    return errno == EISDIR || errno == ENOTEMPTY ? kErrorAccessDenied : FromErrno(errno);
+  // Keeps the folder's cached names valid after the change of its modification time.
+  names_.Added(target.parent.Get(), name);
+  return kSuccess;
+}
+
 ErrorCode FileSystem::DeleteFile(std::u16string_view path) {
-  if (ErrorCode error = AskFault(FaultPoint::Delete, path, 0)) return error;
+  if (ErrorCode error = AskFault(FaultPoint::Delete, path, 0); error != kSuccess) return error;
   Resolved entry;
-  if (ErrorCode error = Resolve(path, &entry)) return error;
+  if (ErrorCode error = Resolve(path, &entry); error != kSuccess) return error;
   if (entry.volumeTop) return kErrorAccessDenied;
   if (!entry.exists) return kErrorFileNotFound;
   if (!S_ISREG(entry.st.st_mode)) return kErrorAccessDenied;
   std::uint32_t attributes;
   if (ErrorCode error =
-          ReadAttributes(entry.parent.Get(), entry.name, entry.parentHost, entry.st, &attributes))
+          ReadAttributes(entry.parent.Get(), entry.name, entry.parentHost, entry.st, &attributes);
+      error != kSuccess)
     return error;
   if (IsProtectedFile(attributes)) return kErrorAccessDenied;
   if (unlinkat(entry.parent.Get(), entry.name.c_str(), 0) != 0) return FromErrno(errno);
@@ -818,9 +857,9 @@ ErrorCode FileSystem::DeleteFile(std::u16string_view path) {
 }
 
 ErrorCode FileSystem::CreateDirectory(std::u16string_view path) {
-  if (ErrorCode error = AskFault(FaultPoint::Create, path, 0)) return error;
+  if (ErrorCode error = AskFault(FaultPoint::Create, path, 0); error != kSuccess) return error;
   Resolved entry;
-  if (ErrorCode error = Resolve(path, &entry)) return error;
+  if (ErrorCode error = Resolve(path, &entry); error != kSuccess) return error;
   if (entry.exists) return kErrorAlreadyExists;
   if (mkdirat(entry.parent.Get(), entry.givenName.c_str(), 0777) != 0) return FromErrno(errno);
   names_.Added(entry.parent.Get(), entry.givenName);
@@ -828,15 +867,16 @@ ErrorCode FileSystem::CreateDirectory(std::u16string_view path) {
 }
 
 ErrorCode FileSystem::RemoveDirectory(std::u16string_view path) {
-  if (ErrorCode error = AskFault(FaultPoint::Delete, path, 0)) return error;
+  if (ErrorCode error = AskFault(FaultPoint::Delete, path, 0); error != kSuccess) return error;
   Resolved entry;
-  if (ErrorCode error = Resolve(path, &entry)) return error;
+  if (ErrorCode error = Resolve(path, &entry); error != kSuccess) return error;
   if (entry.volumeTop) return kErrorAccessDenied;
   if (!entry.exists) return kErrorFileNotFound;
   if (!S_ISDIR(entry.st.st_mode)) return kErrorAccessDenied;
   std::uint32_t attributes;
   if (ErrorCode error =
-          ReadAttributes(entry.parent.Get(), entry.name, entry.parentHost, entry.st, &attributes))
+          ReadAttributes(entry.parent.Get(), entry.name, entry.parentHost, entry.st, &attributes);
+      error != kSuccess)
     return error;
   if (attributes & (kAttrReadOnly | kAttrInRom)) return kErrorAccessDenied;
   if (unlinkat(entry.parent.Get(), entry.name.c_str(), AT_REMOVEDIR) != 0)
@@ -845,9 +885,9 @@ ErrorCode FileSystem::RemoveDirectory(std::u16string_view path) {
 }
 
 ErrorCode FileSystem::GetAttributes(std::u16string_view path, std::uint32_t* attributes) const {
-  if (ErrorCode error = AskFault(FaultPoint::List, path, 0)) return error;
+  if (ErrorCode error = AskFault(FaultPoint::List, path, 0); error != kSuccess) return error;
   Resolved entry;
-  if (ErrorCode error = Resolve(path, &entry)) return error;
+  if (ErrorCode error = Resolve(path, &entry); error != kSuccess) return error;
   if (!entry.exists) return kErrorFileNotFound;
   if (entry.volumeTop) {
     *attributes = kAttrDirectory | (entry.volume.empty() ? 0 : kAttrTemporary);
@@ -858,9 +898,9 @@ ErrorCode FileSystem::GetAttributes(std::u16string_view path, std::uint32_t* att
 }
 
 ErrorCode FileSystem::SetAttributes(std::u16string_view path, std::uint32_t attributes) {
-  if (ErrorCode error = AskFault(FaultPoint::Attributes, path, 0)) return error;
+  if (ErrorCode error = AskFault(FaultPoint::Attributes, path, 0); error != kSuccess) return error;
   Resolved entry;
-  if (ErrorCode error = Resolve(path, &entry)) return error;
+  if (ErrorCode error = Resolve(path, &entry); error != kSuccess) return error;
   if (entry.volumeTop) return kErrorAccessDenied;
   if (!entry.exists) return kErrorFileNotFound;
   const bool folder = S_ISDIR(entry.st.st_mode);
@@ -868,7 +908,7 @@ ErrorCode FileSystem::SetAttributes(std::u16string_view path, std::uint32_t attr
   std::uint32_t current;
   StoredAttributes stored;
   if (ErrorCode error = ReadAttributes(entry.parent.Get(), entry.name, entry.parentHost,
-                                       entry.st, &current, &stored))
+                                       entry.st, &current, &stored); error != kSuccess)
     return error;
   // What lives in ROM keeps its attributes.
   if (current & kAttrInRom) return kErrorAccessDenied;
@@ -893,9 +933,9 @@ ErrorCode FileSystem::SetAttributes(std::u16string_view path, std::uint32_t attr
 
 ErrorCode FileSystem::SetTimes(std::u16string_view path, const FileTime* creation,
                                const FileTime* lastAccess, const FileTime* lastWrite) {
-  if (ErrorCode error = AskFault(FaultPoint::Attributes, path, 0)) return error;
+  if (ErrorCode error = AskFault(FaultPoint::Attributes, path, 0); error != kSuccess) return error;
   Resolved entry;
-  if (ErrorCode error = Resolve(path, &entry)) return error;
+  if (ErrorCode error = Resolve(path, &entry); error != kSuccess) return error;
   if (entry.volumeTop) return kErrorAccessDenied;
   if (!entry.exists) return kErrorFileNotFound;
   const bool folder = S_ISDIR(entry.st.st_mode);
@@ -903,7 +943,7 @@ ErrorCode FileSystem::SetTimes(std::u16string_view path, const FileTime* creatio
   std::uint32_t attributes;
   StoredAttributes stored;
   if (ErrorCode error = ReadAttributes(entry.parent.Get(), entry.name, entry.parentHost,
-                                       entry.st, &attributes, &stored))
+                                       entry.st, &attributes, &stored); error != kSuccess)
     return error;
   // Changing times takes write access to the file on the phone.
   if (folder ? (attributes & kAttrInRom) != 0 : IsProtectedFile(attributes))
@@ -986,7 +1026,8 @@ ErrorCode FileHandle::Read(void* buffer, std::uint32_t size, std::uint32_t* done
   if (fd_ < 0) return kErrorInvalidHandle;
   const off_t offset = lseek(fd_, 0, SEEK_CUR);
   if (ErrorCode error =
-          owner_->AskFault(FaultPoint::Read, path_, static_cast<std::uint64_t>(offset)))
+          owner_->AskFault(FaultPoint::Read, path_, static_cast<std::uint64_t>(offset));
+      error != kSuccess)
     return error;
   ssize_t n;
   do {
@@ -1003,7 +1044,8 @@ ErrorCode FileHandle::Write(const void* buffer, std::uint32_t size, std::uint32_
   if (fd_ < 0) return kErrorInvalidHandle;
   const off_t offset = lseek(fd_, 0, SEEK_CUR);
   if (ErrorCode error =
-          owner_->AskFault(FaultPoint::Write, path_, static_cast<std::uint64_t>(offset)))
+          owner_->AskFault(FaultPoint::Write, path_, static_cast<std::uint64_t>(offset));
+      error != kSuccess)
     return error;
   const auto* bytes = static_cast<const char*>(buffer);
   std::uint32_t written = 0;

@@ -70,11 +70,11 @@ class FileHandle {
 // What a test may make fail: the host operation named, on a device path. Create covers
 // CreateDirectory and every Open that may create or truncate; Delete covers DeleteFile
 // and RemoveDirectory; List covers Find, Stat and GetAttributes; Attributes covers
-// SetAttributes and SetTimes. Copy and Move name the source; the data that CopyFile (or
-// a move across host file systems) writes is asked as Write on the target.
-enum class FaultPoint { Write, Read, Create, Copy, Move, Delete, List, Attributes };
-// Returns 0 to let the operation run, or the error code it fails with. For Write and
-// Read, `offset` is the file position the transfer starts at.
+// SetAttributes and SetTimes. Copy, Move and Replace name the source; the data that
+// CopyFile (or a move across host file systems) writes is asked as Write on the target.
+enum class FaultPoint { Write, Read, Create, Copy, Move, Delete, List, Attributes, Replace };
+// Returns kSuccess to let the operation run, or the error code it fails with. For Write
+// and Read, `offset` is the file position the transfer starts at.
 using FaultInjector =
     std::function<ErrorCode(FaultPoint point, std::u16string_view path, std::uint64_t offset)>;
 
@@ -127,6 +127,14 @@ class FileSystem {
   // in-ROM file, an in-ROM folder, a storage card or a folder moved into itself. Between
   // host file systems it copies, then deletes, folder by folder.
   ErrorCode MoveFile(std::u16string_view from, std::u16string_view to);
+  // Renames the file `from` to `to` in one step, replacing a file `to` that exists, as the
+  // host's rename does: at no moment is there no file named `to`, and a failure leaves
+  // both as they were. `from` may be read-only (its attributes come along, as a copy's
+  // do) but not in ROM. kErrorAccessDenied when either is a folder or a storage card, or
+  // `to` is read-only or in ROM; kErrorSharingViolation when `to` is `from` itself;
+  // kErrorNotSameDevice when they are on different host file systems (a storage card and
+  // the device, say), where no rename can be done in one step.
+  ErrorCode ReplaceFile(std::u16string_view from, std::u16string_view to);
   // kErrorAccessDenied for a folder and a read-only or in-ROM file.
   ErrorCode DeleteFile(std::u16string_view path);
   ErrorCode CreateDirectory(std::u16string_view path);

@@ -199,7 +199,7 @@ ErrorCode SplitPath(std::u16string_view path, std::vector<std::u16string_view>* 
     const std::u16string_view part = path.substr(
         start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
     if (part.empty()) return kErrorBadPathName;
-    if (const ErrorCode error = CheckName(part, kMaxKeyNameLength)) return error;
+    if (const ErrorCode error = CheckName(part, kMaxKeyNameLength); error != kSuccess) return error;
     parts->push_back(part);
     if (end == std::u16string_view::npos) return kSuccess;
     start = end + 1;
@@ -310,13 +310,17 @@ struct Registry::Impl {
   // A failed write leaves the transaction open; ending it keeps the connection usable.
   ErrorCode Finish(ErrorCode result) {
     if (result != kSuccess) {
-      Exec(kRollback);
+      Rollback();
       return result;
     }
     const ErrorCode commit = Exec(kCommit);
-    if (commit != kSuccess) Exec(kRollback);
+    if (commit != kSuccess) Rollback();
     return commit;
   }
+  // The failure that ends the transaction is the one to report. A rollback fails when
+  // SQLite has rolled back by itself already (after a full disk or an I/O error), which
+  // leaves the state wanted, so its own result says nothing more.
+  void Rollback() { static_cast<void>(Exec(kRollback)); }
 
   ErrorCode KeyOf(KeyHandle handle, std::int64_t* id) const {
     switch (handle) {
@@ -392,7 +396,7 @@ struct Registry::Impl {
       ErrorCode error = FindChild(current, part, &child);
       if (error == kErrorFileNotFound) {
         if (current == start) {
-          if (const ErrorCode gone = KeyExists(start)) return gone;
+          if (const ErrorCode gone = KeyExists(start); gone != kSuccess) return gone;
         }
         if (!create) return kErrorFileNotFound;
         error = InsertKey(current, part, &child);
@@ -401,7 +405,7 @@ struct Registry::Impl {
       current = child;
     }
     if (parts.empty()) {
-      if (const ErrorCode gone = KeyExists(start)) return gone;
+      if (const ErrorCode gone = KeyExists(start); gone != kSuccess) return gone;
     }
     *result = current;
     return kSuccess;
@@ -578,11 +582,11 @@ ErrorCode Registry::CreateKey(KeyHandle parent, std::u16string_view subkey, KeyH
   if (result == nullptr) return kErrorInvalidParameter;
   *result = kNoKey;
   std::vector<std::u16string_view> parts;
-  if (const ErrorCode error = SplitPath(subkey, &parts)) return error;
+  if (const ErrorCode error = SplitPath(subkey, &parts); error != kSuccess) return error;
 
   std::lock_guard lock(impl_->mutex);
   std::int64_t start = 0;
-  if (const ErrorCode error = impl_->KeyOf(parent, &start)) return error;
+  if (const ErrorCode error = impl_->KeyOf(parent, &start); error != kSuccess) return error;
   std::int64_t id = 0;
   // Most calls open a key that exists; only a missing one needs the write lock.
   ErrorCode error = impl_->Walk(start, parts, false, &id);
@@ -599,13 +603,14 @@ ErrorCode Registry::OpenKey(KeyHandle parent, std::u16string_view subkey, KeyHan
   if (result == nullptr) return kErrorInvalidParameter;
   *result = kNoKey;
   std::vector<std::u16string_view> parts;
-  if (const ErrorCode error = SplitPath(subkey, &parts)) return error;
+  if (const ErrorCode error = SplitPath(subkey, &parts); error != kSuccess) return error;
 
   std::lock_guard lock(impl_->mutex);
   std::int64_t start = 0;
-  if (const ErrorCode error = impl_->KeyOf(parent, &start)) return error;
+  if (const ErrorCode error = impl_->KeyOf(parent, &start); error != kSuccess) return error;
   std::int64_t id = 0;
-  if (const ErrorCode error = impl_->Walk(start, parts, false, &id)) return error;
+  if (const ErrorCode error = impl_->Walk(start, parts, false, &id); error != kSuccess)
+    return error;
   *result = impl_->NewHandle(id);
   return kSuccess;
 }
@@ -619,12 +624,12 @@ ErrorCode Registry::CloseKey(KeyHandle key) {
 ErrorCode Registry::QueryValue(KeyHandle key, std::u16string_view name, ValueType* type, void* data,
                                std::uint32_t* size) {
   if (data != nullptr && size == nullptr) return kErrorInvalidParameter;
-  if (const ErrorCode error = CheckName(name, kMaxValueNameLength)) return error;
+  if (const ErrorCode error = CheckName(name, kMaxValueNameLength); error != kSuccess) return error;
   const std::u16string folded = FoldCase(CanonicalValueName(name));
 
   std::lock_guard lock(impl_->mutex);
   std::int64_t id = 0;
-  if (const ErrorCode error = impl_->KeyOf(key, &id)) return error;
+  if (const ErrorCode error = impl_->KeyOf(key, &id); error != kSuccess) return error;
   Query query(impl_->Get(kGetValue));
   query.Int(1, id).Text(2, folded);
   const int rc = query.Step();
@@ -653,14 +658,14 @@ ErrorCode Registry::SetValue(KeyHandle key, std::u16string_view name, ValueType 
                              const void* data, std::uint32_t size) {
   if (data == nullptr && size != 0) return kErrorInvalidParameter;
   if (type == ValueType::Dword && size != 4) return kErrorInvalidParameter;
-  if (const ErrorCode error = CheckName(name, kMaxValueNameLength)) return error;
+  if (const ErrorCode error = CheckName(name, kMaxValueNameLength); error != kSuccess) return error;
   const std::u16string_view canonical = CanonicalValueName(name);
   const std::u16string folded = FoldCase(canonical);
 
   std::lock_guard lock(impl_->mutex);
   std::int64_t id = 0;
-  if (const ErrorCode error = impl_->KeyOf(key, &id)) return error;
-  if (const ErrorCode error = impl_->Begin()) return error;
+  if (const ErrorCode error = impl_->KeyOf(key, &id); error != kSuccess) return error;
+  if (const ErrorCode error = impl_->Begin(); error != kSuccess) return error;
   ErrorCode error = impl_->KeyExists(id);
   if (error == kSuccess) {
     Query query(impl_->Get(kPutValue));
@@ -675,13 +680,13 @@ ErrorCode Registry::SetValue(KeyHandle key, std::u16string_view name, ValueType 
 }
 
 ErrorCode Registry::DeleteValue(KeyHandle key, std::u16string_view name) {
-  if (const ErrorCode error = CheckName(name, kMaxValueNameLength)) return error;
+  if (const ErrorCode error = CheckName(name, kMaxValueNameLength); error != kSuccess) return error;
   const std::u16string folded = FoldCase(CanonicalValueName(name));
 
   std::lock_guard lock(impl_->mutex);
   std::int64_t id = 0;
-  if (const ErrorCode error = impl_->KeyOf(key, &id)) return error;
-  if (const ErrorCode error = impl_->Begin()) return error;
+  if (const ErrorCode error = impl_->KeyOf(key, &id); error != kSuccess) return error;
+  if (const ErrorCode error = impl_->Begin(); error != kSuccess) return error;
   ErrorCode error = impl_->KeyExists(id);
   if (error == kSuccess) {
     Query query(impl_->Get(kDeleteValue));
@@ -697,7 +702,7 @@ ErrorCode Registry::EnumKey(KeyHandle key, std::uint32_t index, std::u16string* 
   if (name == nullptr) return kErrorInvalidParameter;
   std::lock_guard lock(impl_->mutex);
   std::int64_t id = 0;
-  if (const ErrorCode error = impl_->KeyOf(key, &id)) return error;
+  if (const ErrorCode error = impl_->KeyOf(key, &id); error != kSuccess) return error;
   Query query(impl_->Get(kEnumKey));
   query.Int(1, id).Int(2, index);
   const int rc = query.Step();
@@ -718,7 +723,7 @@ ErrorCode Registry::EnumValue(KeyHandle key, std::uint32_t index, std::u16string
   if (name == nullptr) return kErrorInvalidParameter;
   std::lock_guard lock(impl_->mutex);
   std::int64_t id = 0;
-  if (const ErrorCode error = impl_->KeyOf(key, &id)) return error;
+  if (const ErrorCode error = impl_->KeyOf(key, &id); error != kSuccess) return error;
   Query query(impl_->Get(kEnumValue));
   query.Int(1, id).Int(2, index);
   const int rc = query.Step();
@@ -740,13 +745,13 @@ ErrorCode Registry::EnumValue(KeyHandle key, std::uint32_t index, std::u16string
 
 ErrorCode Registry::DeleteKey(KeyHandle key, std::u16string_view subkey) {
   std::vector<std::u16string_view> parts;
-  if (const ErrorCode error = SplitPath(subkey, &parts)) return error;
+  if (const ErrorCode error = SplitPath(subkey, &parts); error != kSuccess) return error;
 
   std::lock_guard lock(impl_->mutex);
   std::int64_t start = 0;
-  if (const ErrorCode error = impl_->KeyOf(key, &start)) return error;
+  if (const ErrorCode error = impl_->KeyOf(key, &start); error != kSuccess) return error;
   if (parts.empty() && start <= kLocalMachineId) return kErrorAccessDenied;
-  if (const ErrorCode error = impl_->Begin()) return error;
+  if (const ErrorCode error = impl_->Begin(); error != kSuccess) return error;
   std::int64_t target = 0;
   ErrorCode error = impl_->Walk(start, parts, false, &target);
   if (error == kSuccess) {

@@ -160,8 +160,9 @@ TEST_F(InfoLineTest, FolderEntriesAreCountedOffTheUserInterfaceThread) {
 TEST_F(InfoLineTest, AttributeIndicatorsFollowTheFocusedItem) {
   File("plain.txt");
   File("special.txt");
-  platform::Files().SetAttributes(u"\\special.txt", platform::kAttrReadOnly | platform::kAttrHidden |
-                                                        platform::kAttrSystem | platform::kAttrInRom);
+  constexpr std::uint32_t kSpecial =
+      platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem | platform::kAttrInRom;
+  ASSERT_EQ(platform::Files().SetAttributes(u"\\special.txt", kSpecial), platform::kSuccess);
   Create();
   Focus(Find(u"special.txt"));
   LetTheFocusRest();

@@ -20,7 +20,7 @@ std::optional<std::uint32_t> StoredDword(std::u16string_view path, std::u16strin
   std::uint32_t value = 0;
   std::uint32_t size = sizeof value;
   const auto status = platform::Reg().QueryValue(key, name, nullptr, &value, &size);
-  platform::Reg().CloseKey(key);
+  EXPECT_EQ(platform::Reg().CloseKey(key), platform::kSuccess);
   if (status != platform::kSuccess) return std::nullopt;
   return value;
 }
@@ -30,7 +30,7 @@ bool ValueExists(std::u16string_view path, std::u16string_view name) {
   if (platform::Reg().OpenKey(kCurrentUser, path, &key) != platform::kSuccess) return false;
   std::uint32_t size = 0;
   const auto status = platform::Reg().QueryValue(key, name, nullptr, nullptr, &size);
-  platform::Reg().CloseKey(key);
+  EXPECT_EQ(platform::Reg().CloseKey(key), platform::kSuccess);
   return status == platform::kSuccess;
 }
 
@@ -45,7 +45,7 @@ TEST_F(RegistryKeyTest, OpenCreatesTheKeyWithItsParents) {
   ASSERT_TRUE(key_.IsOpen());
   platform::KeyHandle key = platform::kNoKey;
   EXPECT_EQ(platform::Reg().OpenKey(kCurrentUser, u"Software\\Test", &key), platform::kSuccess);
-  platform::Reg().CloseKey(key);
+  EXPECT_EQ(platform::Reg().CloseKey(key), platform::kSuccess);
 }
 
 TEST_F(RegistryKeyTest, DwordDefaultIsWrittenBackUnlessNoWriteBack) {
@@ -84,7 +84,7 @@ TEST_F(RegistryKeyTest, StringIsStoredWithItsTerminator) {
   ASSERT_EQ(platform::Reg().OpenKey(kCurrentUser, u"Software\\Test", &key), platform::kSuccess);
   platform::ValueType type = platform::ValueType::None;
   EXPECT_EQ(platform::Reg().QueryValue(key, u"Name", &type, nullptr, &size), platform::kSuccess);
-  platform::Reg().CloseKey(key);
+  EXPECT_EQ(platform::Reg().CloseKey(key), platform::kSuccess);
   EXPECT_EQ(type, platform::ValueType::String);
   EXPECT_EQ(size, (5u + 1) * 2);
   EXPECT_EQ(key_.QueryString(u"name", std::nullopt), u"Čtení");

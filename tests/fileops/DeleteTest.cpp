@@ -99,6 +99,38 @@ TEST_F(DeleteTest, AReadOnlyFileStopsAFolderWithTwoMessages) {
   EXPECT_EQ(Find(u"Docs"), docs);
 }
 
+// The wait cursor is up while files are deleted; each failure message is read with the
+// normal cursor, and the normal cursor is back when the command ends.
+TEST_F(DeleteTest, TheMessagesOfAFailedDeletionShowTheNormalCursor) {
+  File("Docs/a.txt");
+  File("Docs/b.txt");
+  Create();
+  ReadOnly(u"\\Docs\\b.txt");
+  std::vector<bool> whileDeleting;
+  device.Get().Files().SetFaultInjector(
+      [&](platform::FaultPoint point, std::u16string_view, std::uint64_t) {
+        if (point == platform::FaultPoint::Delete) whileDeleting.push_back(desktop.WaitCursor());
+        return platform::kSuccess;
+      });
+  Focus(Find(u"Docs"));
+  DeleteFocused(VK_TSOFT1);
+  Capture();
+  input.Press(VK_TSOFT1);
+  Capture();
+  input.Press(VK_TSOFT1);
+  input.Run();
+  device.Get().Files().SetFaultInjector(nullptr);
+
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_TRUE(ShowsMessage(screens[1], kStrDeleteFileFailed, u"\\Docs\\b.txt")) << screens[1];
+  EXPECT_TRUE(ShowsMessage(screens[2], kStrDeleteFolderFailed, u"\\Docs")) << screens[2];
+  for (const std::string& screen : screens) EXPECT_EQ(screen.find("[wait]"), std::string::npos) << screen;
+  // a.txt and the failed b.txt were tried.
+  EXPECT_EQ(whileDeleting, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(desktop.WaitCursor());
+  EXPECT_EQ(Listing(), (Strings{"Docs/", "Docs/b.txt"}));
+}
+
 TEST_F(DeleteTest, AFailedDeletionStillDropsTheItemsEntry) {
   File("a.txt", "12345");
   Create();

@@ -432,6 +432,52 @@ TEST_F(PasteTest, AReadOnlyTargetIsRefusedAndKept) {
   EXPECT_EQ(Names("Dst"), (std::vector<std::string>{"a.txt"}));
 }
 
+// The wait cursor is up while files are copied; every question and message is shown
+// with the normal cursor, and the run ends with the normal cursor.
+TEST_F(PasteTest, TheNormalCursorShowsForEveryQuestionAndMessage) {
+  File("Src/a.txt", "new a");
+  File("Src/b.txt", "new b");
+  File("Dst/a.txt", "old a");
+  File("Dst/b.txt", "old b");
+  ASSERT_EQ(platform::Files().SetAttributes(u"\\Dst\\a.txt", platform::kAttrReadOnly), platform::kSuccess);
+  Create();
+  const TreeItem src = Open(u"Src");
+  Star(Find(u"a.txt", src));
+  Star(Find(u"b.txt", src));
+  PressOn(src, kCopyKey);
+
+  std::vector<bool> whileCopying;
+  std::vector<std::string> screens;
+  {
+    const testing_support::ScopedFaultInjector watch(
+        device.Get().Files(), [&](platform::FaultPoint point, std::u16string_view, std::uint64_t) {
+          if (point == platform::FaultPoint::Copy || point == platform::FaultPoint::Replace)
+            whileCopying.push_back(desktop.WaitCursor());
+          return platform::kSuccess;
+        });
+    Tree().SelectItem(Find(u"Dst"));
+    input.Press(kPasteKey);
+    // b.txt goes first and is overwritten; a.txt is to be overwritten too, but it is
+    // read-only, which the message says.
+    CaptureBefore(&screens, {VK_TSOFT1, VK_RETURN});
+    CaptureBefore(&screens, {VK_TSOFT1, VK_RETURN});
+    CaptureBefore(&screens, {VK_TSOFT1});
+    input.Run();
+  }
+
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_NE(screens[0].find(Text(kStrFileExistsOverwrite, u"\\Dst\\b.txt")), std::string::npos) << screens[0];
+  EXPECT_NE(screens[1].find(Text(kStrFileExistsOverwrite, u"\\Dst\\a.txt")), std::string::npos) << screens[1];
+  EXPECT_NE(screens[2].find(Text(kStrCopyFileFailed, u"\\Src\\a.txt")), std::string::npos) << screens[2];
+  for (const std::string& screen : screens) EXPECT_EQ(screen.find("[wait]"), std::string::npos) << screen;
+  // The copy of b.txt and its replace.
+  EXPECT_EQ(whileCopying, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(desktop.WaitCursor());
+  EXPECT_EQ(Content("Dst/b.txt"), "new b");
+  EXPECT_EQ(Content("Dst/a.txt"), "old a");
+  EXPECT_EQ(Names("Dst"), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
 TEST_F(PasteTest, WithoutAQuestionBoxTheItalianSetAsksYesOrNo) {
   SetActiveResources(&ItalianResources());
   File("Src/a.txt", "new");

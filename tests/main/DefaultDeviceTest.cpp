@@ -36,7 +36,7 @@ TEST(DefaultDevice, NewDeviceHasTheSystemFoldersSamplesAndFileTypes) {
   ASSERT_EQ(device->Registry().OpenKey(platform::kClassesRoot, u".txt", &key), platform::kSuccess);
   std::uint32_t size = 0;
   EXPECT_EQ(device->Registry().QueryValue(key, u"", nullptr, nullptr, &size), platform::kSuccess);
-  device->Registry().CloseKey(key);
+  EXPECT_EQ(device->Registry().CloseKey(key), platform::kSuccess);
   EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "device.new"));
 }
 
@@ -58,7 +58,7 @@ TEST(DefaultDevice, TheQuestionBoxBackgroundIsAPictureOfTheDevice) {
   std::uint32_t transparent = 0;
   size = sizeof(transparent);
   ASSERT_EQ(registry.QueryValue(key, u"BKBitmapTransparent", nullptr, &transparent, &size), platform::kSuccess);
-  registry.CloseKey(key);
+  EXPECT_EQ(registry.CloseKey(key), platform::kSuccess);
   EXPECT_EQ(transparent, 0xFF00FFu);
 
   std::filesystem::path host;

@@ -2,6 +2,10 @@
 #include <sys/statfs.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include "platform/storage/FileSystem.h"
 #include "tests/platform/FileSystemFixture.h"
@@ -120,6 +124,125 @@ TEST_F(FileSystemTest, MoveRefusals) {
   ASSERT_EQ(fs_.CreateDirectory(u"\\Folder2"), kSuccess);
   EXPECT_EQ(fs_.MoveFile(u"\\Folder", u"\\Folder2\\Folder"), kSuccess);
   EXPECT_EQ(Get("Folder2/Folder/Sub/x.txt"), "x");
+}
+
+// --- Replace ---------------------------------------------------------------------------
+
+TEST_F(FileSystemTest, ReplaceRenamesTheFileOverTheTarget) {
+  Put("Docs/new.tmp", "new");
+  Put("Docs/a.txt", "old");
+  ASSERT_EQ(fs_.SetAttributes(u"\\Docs\\new.tmp", kAttrHidden), kSuccess);
+  ASSERT_EQ(fs_.SetAttributes(u"\\Docs\\a.txt", kAttrArchive), kSuccess);
+  struct stat before;
+  ASSERT_EQ(stat((root_ / "Docs/new.tmp").c_str(), &before), 0);
+
+  // Another case of the target's name finds it; the target keeps its own spelling.
+  ASSERT_EQ(fs_.ReplaceFile(u"\\docs\\NEW.TMP", u"\\Docs\\A.TXT"), kSuccess);
+  EXPECT_EQ(Names(u"\\Docs\\*"), NameList{u"a.txt"});
+  EXPECT_EQ(Get("Docs/a.txt"), "new");
+  // The very file was renamed, not copied, and its attributes came along.
+  struct stat after;
+  ASSERT_EQ(stat((root_ / "Docs/a.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(Attributes(u"\\Docs\\a.txt"), kAttrHidden);
+}
+
+TEST_F(FileSystemTest, ReplaceWithoutATargetIsARename) {
+  Put("new.tmp", "new");
+  fs::create_directory(root_ / "Docs");
+  ASSERT_EQ(fs_.ReplaceFile(u"\\new.tmp", u"\\Docs\\Fresh.txt"), kSuccess);
+  EXPECT_EQ(Names(u"\\*"), NameList{u"Docs"});
+  EXPECT_EQ(Names(u"\\Docs\\*"), NameList{u"Fresh.txt"});
+  EXPECT_EQ(Get("Docs/Fresh.txt"), "new");
+}
+
+// A copy of a read-only file is read-only, and it still takes its target's place.
+TEST_F(FileSystemTest, AReadOnlyFileReplacesAndStaysReadOnly) {
+  Put("new.tmp", "new");
+  Put("a.txt", "old");
+  ASSERT_EQ(fs_.SetAttributes(u"\\new.tmp", kAttrReadOnly), kSuccess);
+  ASSERT_EQ(fs_.ReplaceFile(u"\\new.tmp", u"\\a.txt"), kSuccess);
+  EXPECT_EQ(Names(u"\\*"), NameList{u"a.txt"});
+  EXPECT_EQ(Get("a.txt"), "new");
+  EXPECT_EQ(Attributes(u"\\a.txt"), kAttrReadOnly);
+}
+
+TEST_F(FileSystemTest, ReplaceRefusals) {
+  struct Case {
+    const char* name;
+    std::u16string from;
+    std::u16string to;
+    ErrorCode expected;
+  };
+  const Case cases[] = {
+      {"missing source", u"\\missing.txt", u"\\a.txt", kErrorFileNotFound},
+      {"missing source folder", u"\\Missing\\x.txt", u"\\a.txt", kErrorPathNotFound},
+      {"missing target folder", u"\\new.tmp", u"\\Missing\\a.txt", kErrorPathNotFound},
+      {"folder as target", u"\\new.tmp", u"\\Folder", kErrorAccessDenied},
+      {"empty folder as target", u"\\new.tmp", u"\\Empty", kErrorAccessDenied},
+      {"folder as source", u"\\Empty", u"\\a.txt", kErrorAccessDenied},
+      {"read-only target", u"\\new.tmp", u"\\ro.txt", kErrorAccessDenied},
+      {"in-ROM target", u"\\new.tmp", u"\\rom.dll", kErrorAccessDenied},
+      {"in-ROM source", u"\\rom.dll", u"\\a.txt", kErrorAccessDenied},
+      {"the root as target", u"\\new.tmp", u"\\", kErrorAccessDenied},
+      {"the root as source", u"\\", u"\\a.txt", kErrorAccessDenied},
+      {"the file itself", u"\\a.txt", u"\\A.TXT", kErrorSharingViolation},
+      {"a second name of the file", u"\\a.txt", u"\\link.txt", kErrorSharingViolation},
+      {"a bad name", u"\\new.tmp", u"\\..\\a.txt", kErrorBadPathName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_);
+    fs::create_directory(root_);
+    Put("new.tmp", "new");
+    Put("a.txt", "old");
+    Put("ro.txt", "read-only");
+    Put("rom.dll", "code");
+    Put("Folder/inner.txt", "inner");
+    fs::create_directory(root_ / "Empty");
+    ASSERT_EQ(link((root_ / "a.txt").c_str(), (root_ / "link.txt").c_str()), 0);
+    ASSERT_EQ(fs_.SetAttributes(u"\\ro.txt", kAttrReadOnly), kSuccess);
+    ASSERT_EQ(fs_.SetAttributes(u"\\rom.dll", kAttrInRom), kSuccess);
+
+    EXPECT_EQ(fs_.ReplaceFile(c.from, c.to), c.expected);
+    EXPECT_EQ(Names(u"\\*"), (NameList{u"a.txt", u"Empty", u"Folder", u"link.txt", u"new.tmp",
+                                      u"ro.txt", u"rom.dll"}));
+    EXPECT_EQ(Get("new.tmp"), "new");
+    EXPECT_EQ(Get("a.txt"), "old");
+    EXPECT_EQ(Get("ro.txt"), "read-only");
+    EXPECT_EQ(Get("rom.dll"), "code");
+    EXPECT_EQ(Get("Folder/inner.txt"), "inner");
+  }
+}
+
+// Another thread that looks at the target all along never finds it missing, nor with
+// anything but a whole old or new content.
+TEST_F(FileSystemTest, TheTargetIsNeverMissingDuringAReplace) {
+  Put("a.txt", "generation 0");
+  std::atomic<bool> done{false};
+  std::atomic<int> missing{0};
+  std::atomic<int> torn{0};
+  std::thread watcher([&] {
+    while (!done.load()) {
+      std::ifstream in(root_ / "a.txt", std::ios::binary);
+      if (!in) {
+        ++missing;
+        continue;
+      }
+      const std::string text{std::istreambuf_iterator<char>(in), {}};
+      if (text.rfind("generation ", 0) != 0) ++torn;
+    }
+  });
+  for (int i = 1; i <= 300; ++i) {
+    Put("a.tmp", "generation " + std::to_string(i));
+    ASSERT_EQ(fs_.ReplaceFile(u"\\a.tmp", u"\\a.txt"), kSuccess);
+  }
+  done = true;
+  watcher.join();
+  EXPECT_EQ(missing.load(), 0);
+  EXPECT_EQ(torn.load(), 0);
+  EXPECT_EQ(Get("a.txt"), "generation 300");
+  EXPECT_EQ(Names(u"\\*"), NameList{u"a.txt"});
 }
 
 // --- Storage cards -----------------------------------------------------------------------
@@ -257,6 +380,15 @@ TEST_F(FileSystemCrossDeviceTest, MovingAFolderMovesItsWholeTree) {
   EXPECT_EQ(Attributes(u"\\Album\\Sub\\two.jpg"), kAttrReadOnly);
   EXPECT_EQ(Attributes(u"\\Album\\Sub"), kAttrDirectory | kAttrHidden);
   EXPECT_EQ(Names(u"\\Album\\*"), (NameList{u"Empty", u"one.jpg", u"Sub"}));
+}
+
+// A rename cannot cross host file systems, and a replace is nothing but a rename.
+TEST_F(FileSystemCrossDeviceTest, ReplaceDoesNotCrossToTheCard) {
+  Put("new.tmp", "new");
+  WriteHostFile(card_.Path() / "a.txt", "old");
+  EXPECT_EQ(fs_.ReplaceFile(u"\\new.tmp", u"\\Storage Card\\a.txt"), kErrorNotSameDevice);
+  EXPECT_EQ(Get("new.tmp"), "new");
+  EXPECT_EQ(ReadHostFile(card_.Path() / "a.txt"), "old");
 }
 
 TEST_F(FileSystemCrossDeviceTest, AProtectedFileDoesNotMoveToTheCard) {

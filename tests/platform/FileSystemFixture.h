@@ -38,12 +38,14 @@ class FileSystemTest : public ::testing::Test {
   // The whole content through the device's own calls.
   ErrorCode ReadDevice(std::u16string_view path, std::string* content) {
     FileHandle file;
-    if (ErrorCode e = fs_.Open(path, Access::Read, Disposition::OpenExisting, 0, &file)) return e;
+    if (ErrorCode e = fs_.Open(path, Access::Read, Disposition::OpenExisting, 0, &file);
+        e != kSuccess)
+      return e;
     content->clear();
     char buffer[4096];
     for (;;) {
       std::uint32_t done = 0;
-      if (ErrorCode e = file.Read(buffer, sizeof buffer, &done)) return e;
+      if (ErrorCode e = file.Read(buffer, sizeof buffer, &done); e != kSuccess) return e;
       if (done == 0) return kSuccess;
       content->append(buffer, done);
     }
@@ -52,9 +54,11 @@ class FileSystemTest : public ::testing::Test {
                         Disposition disposition = Disposition::CreateAlways,
                         std::uint32_t attributes = kAttrNormal) {
     FileHandle file;
-    if (ErrorCode e = fs_.Open(path, Access::Write, disposition, attributes, &file)) return e;
+    if (ErrorCode e = fs_.Open(path, Access::Write, disposition, attributes, &file); e != kSuccess)
+      return e;
     std::uint32_t done = 0;
-    if (ErrorCode e = file.Write(content.data(), static_cast<std::uint32_t>(content.size()), &done))
+    if (ErrorCode e = file.Write(content.data(), static_cast<std::uint32_t>(content.size()), &done);
+        e != kSuccess)
       return e;
     return file.Close();
   }

@@ -50,6 +50,8 @@ TEST_F(FileSystemTest, EveryOperationAsksTheInjectorFirst) {
        [](FileSystem& f) { return f.CopyFile(u"\\a.txt", u"\\b.txt", false); }},
       {"move", FaultPoint::Move, u"\\a.txt",
        [](FileSystem& f) { return f.MoveFile(u"\\a.txt", u"\\c.txt"); }},
+      {"replace", FaultPoint::Replace, u"\\a.txt",
+       [](FileSystem& f) { return f.ReplaceFile(u"\\a.txt", u"\\c.txt"); }},
       {"set attributes", FaultPoint::Attributes, u"\\a.txt",
        [](FileSystem& f) { return f.SetAttributes(u"\\a.txt", kAttrReadOnly); }},
       {"set times", FaultPoint::Attributes, u"\\a.txt",
@@ -70,7 +72,8 @@ TEST_F(FileSystemTest, EveryOperationAsksTheInjectorFirst) {
       {"read", FaultPoint::Read, u"\\a.txt",
        [](FileSystem& f) {
          FileHandle h;
-         if (ErrorCode e = f.Open(u"\\a.txt", Access::Read, Disposition::OpenExisting, 0, &h))
+         if (ErrorCode e = f.Open(u"\\a.txt", Access::Read, Disposition::OpenExisting, 0, &h);
+             e != kSuccess)
            return e;
          char buffer[8];
          std::uint32_t done = 99;

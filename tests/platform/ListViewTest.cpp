@@ -555,7 +555,9 @@ class ListLookTest : public testing_support::PhoneFixture {
 
   static int IconOf(std::u16string_view name, bool folder) {
     FileInfo info;
-    GetFileInfo(name, folder ? kAttrDirectory : kAttrNormal, SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX, &info);
+    EXPECT_EQ(GetFileInfo(name, folder ? kAttrDirectory : kAttrNormal,
+                          SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX, &info),
+              kSuccess);
     return info.iconIndex;
   }
 

@@ -62,7 +62,7 @@ class RegistryTest : public ::testing::Test {
     std::u16string text(size / 2, u'\0');
     if (error == kSuccess) error = registry_->QueryValue(key, name, nullptr, text.data(), &size);
     if (error != kSuccess) {
-      const std::string number = std::to_string(error);
+      const std::string number = std::to_string(ErrorNumber(error));
       return u"<error " + std::u16string(number.begin(), number.end()) + u">";
     }
     if (!text.empty() && text.back() == u'\0') text.pop_back();
@@ -139,8 +139,9 @@ TEST_P(RegistryNameTest, KeysAndValuesCompareIgnoringCaseAndKeepTheirCase) {
              : std::vector<std::u16string>{c.created, c.looked};
   EXPECT_EQ(Subkeys(parent), expected);
   EXPECT_EQ(Values(parent), expected);
-  registry_->CloseKey(opened);
-  registry_->CloseKey(created);
+  // Where the names differ nothing was opened, and there is no handle to close.
+  EXPECT_EQ(registry_->CloseKey(opened), c.same ? kSuccess : kErrorInvalidHandle);
+  EXPECT_EQ(registry_->CloseKey(created), kSuccess);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -312,7 +313,7 @@ TEST_F(RegistryTest, ValuesKeepTheirBytesAndType) {
 TEST_F(RegistryTest, EnumerationFollowsCreationOrderAcrossDeletesAndReplacements) {
   const KeyHandle key = Create(kCurrentUser, u"Software\\Order");
   for (const std::u16string_view name : {u"Zeta", u"Alpha", u"Mid"}) {
-    registry_->CloseKey(Create(key, name));
+    EXPECT_EQ(registry_->CloseKey(Create(key, name)), kSuccess);
     ASSERT_EQ(SetString(key, name, u"text"), kSuccess);
   }
   EXPECT_EQ(Subkeys(key), (std::vector<std::u16string>{u"Zeta", u"Alpha", u"Mid"}));
@@ -324,7 +325,7 @@ TEST_F(RegistryTest, EnumerationFollowsCreationOrderAcrossDeletesAndReplacements
   ASSERT_EQ(registry_->DeleteValue(key, u"alpha"), kSuccess);
   ASSERT_EQ(SetString(key, u"Alpha", u"again"), kSuccess);
   ASSERT_EQ(registry_->DeleteKey(key, u"Zeta"), kSuccess);
-  registry_->CloseKey(Create(key, u"zeta"));
+  EXPECT_EQ(registry_->CloseKey(Create(key, u"zeta")), kSuccess);
   EXPECT_EQ(Subkeys(key), (std::vector<std::u16string>{u"Alpha", u"Mid", u"zeta"}));
   EXPECT_EQ(Values(key), (std::vector<std::u16string>{u"Zeta", u"Mid", u"Alpha"}));
   ValueType type = ValueType::None;
@@ -346,7 +347,7 @@ TEST_F(RegistryTest, EnumerationFollowsCreationOrderAcrossDeletesAndReplacements
 
 TEST_F(RegistryTest, EnumerationReportsNamesLongerThanTheCapacity) {
   const KeyHandle key = Create(kCurrentUser, u"Software\\Capacity");
-  registry_->CloseKey(Create(key, u"TenLetters"));
+  EXPECT_EQ(registry_->CloseKey(Create(key, u"TenLetters")), kSuccess);
   ASSERT_EQ(SetDword(key, u"TenLetters", 1), kSuccess);
   std::u16string name;
   EXPECT_EQ(registry_->EnumKey(key, 0, &name, 9), kErrorMoreData);
@@ -370,7 +371,7 @@ TEST_F(RegistryTest, DeleteKeyRemovesTheWholeSubtreeAndNothingElse) {
   const KeyHandle deep = Create(a, u"B\\C\\D");
   ASSERT_EQ(SetString(deep, u"Deep", u"x"), kSuccess);
   ASSERT_EQ(SetDword(a, u"Top", 1), kSuccess);
-  registry_->CloseKey(Create(a, u"E"));
+  EXPECT_EQ(registry_->CloseKey(Create(a, u"E")), kSuccess);
   const KeyHandle sibling = Create(kCurrentUser, u"Software\\AB");
   ASSERT_EQ(SetDword(sibling, u"Keep", 2), kSuccess);
   const KeyHandle sameNameElsewhere = Create(kLocalMachine, u"Software\\A\\B");
@@ -500,7 +501,7 @@ TEST_F(RegistryTest, ConcurrentWritersThroughTwoConnectionsLoseNothing) {
           u"V" + std::u16string(1, u'A' + i % 26) + std::u16string(i / 26 + 1, u'x');
       if (registry->SetValue(key, name, ValueType::Dword, &i, 4) != kSuccess) ++*failures;
     }
-    registry->CloseKey(key);
+    EXPECT_EQ(registry->CloseKey(key), kSuccess);
   };
   int failures[4] = {};
   std::thread t1(writer, registry_.get(), u"Software\\One", &failures[0]);

@@ -50,7 +50,7 @@ class ShellInfoTest : public ::testing::Test {
     bytes.insert(bytes.end(), {0, 0});
     ASSERT_EQ(registry.SetValue(key, u"", ValueType::String, bytes.data(), static_cast<std::uint32_t>(bytes.size())),
               kSuccess);
-    registry.CloseKey(key);
+    EXPECT_EQ(registry.CloseKey(key), kSuccess);
   }
 
   // ".ext" -> "extfile" -> DefaultIcon = `location`.

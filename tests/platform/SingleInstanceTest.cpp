@@ -16,16 +16,17 @@ namespace {
 TEST(NamedMutex, SecondCreateOfTheSameNameSeesItExisting) {
   testing_support::ScratchFolder device;
   bool existed = true;
-  ErrorCode error = 1;
+  ErrorCode error = kErrorGenFailure;  // anything but success, until the call sets it
   auto first = NamedMutex::Create(device.Path(), u"Instance", &existed, &error);
   ASSERT_NE(first, nullptr);
+  EXPECT_EQ(error, kSuccess);
   EXPECT_FALSE(existed);
 
   // Another process of the same device finds it taken.
   const pid_t child = fork();
   if (child == 0) {
     bool childExisted = false;
-    ErrorCode childError = 0;
+    ErrorCode childError = kSuccess;
     auto second = NamedMutex::Create(device.Path(), u"Instance", &childExisted, &childError);
     _exit(second && childExisted ? 0 : 1);
   }

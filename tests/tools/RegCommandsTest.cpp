@@ -65,13 +65,15 @@ class RegCommandsTest : public ::testing::Test {
               platform::kSuccess);
     const KeyHandle favorites = Create(registry, settings, u"Favorites");
     SetString(registry, favorites, u"Favorite0", u"\\Storage Card\\Fotky");
-    registry.CloseKey(Create(registry, settings, u"Empty key\\Deeper still"));
+    EXPECT_EQ(registry.CloseKey(Create(registry, settings, u"Empty key\\Deeper still")),
+              platform::kSuccess);
     const KeyHandle zip = Create(registry, platform::kClassesRoot, u".zip");
     SetString(registry, zip, u"", u"qarn_zipfile");
     const KeyHandle box =
         Create(registry, platform::kLocalMachine, u"Software\\Microsoft\\Shell\\Ziz\\:QuestionBox");
     SetDword(registry, box, u"BKBitmapTransparent", 0x00FF00FF);
-    for (const KeyHandle key : {settings, favorites, zip, box}) registry.CloseKey(key);
+    for (const KeyHandle key : {settings, favorites, zip, box})
+      EXPECT_EQ(registry.CloseKey(key), platform::kSuccess);
   }
 
   testing_support::ScratchFolder folder_;
@@ -111,7 +113,8 @@ TEST_F(RegCommandsTest, ExportWritesHeaderRootsAndKeysInCreationOrder) {
   const KeyHandle b = Create(*registry, platform::kCurrentUser, u"Software\\B");
   SetDword(*registry, b, u"Z", 26);
   SetDword(*registry, b, u"A", 1);
-  registry->CloseKey(Create(*registry, platform::kCurrentUser, u"Software\\A\\Inner"));
+  EXPECT_EQ(registry->CloseKey(Create(*registry, platform::kCurrentUser, u"Software\\A\\Inner")),
+            platform::kSuccess);
   EXPECT_EQ(Export(*registry),
             "REGEDIT4\n"
             "\n"

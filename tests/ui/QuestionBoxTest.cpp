@@ -122,7 +122,7 @@ TEST_F(QuestionBoxTest, TheFirstQuestionCreatesTheSkinValuesWithTheirDefaults) {
   EXPECT_EQ(registry.QueryValue(key, u"BKBitmapTransparent", nullptr, &transparent, &size),
             platform::kSuccess);
   EXPECT_EQ(transparent, 0xFF00FFu);
-  registry.CloseKey(key);
+  EXPECT_EQ(registry.CloseKey(key), platform::kSuccess);
 }
 
 TEST_F(QuestionBoxTest, ThePictureSitsBottomRightWithoutItsTransparentColour) {
