@@ -31,6 +31,8 @@ bool SetPlatformLanguage(std::string_view code) {
   return false;
 }
 
+std::string_view PlatformLanguageCode() { return g_language.load()->code; }
+
 std::u16string_view PlatformString(PlatformText text) {
   const Texts* texts = g_language.load();
   switch (text) {

@@ -11,6 +11,8 @@ enum class PlatformText { Ok, Yes, No, DeviceRoot };
 // "cs", "it" or "en"; any other code leaves the language unchanged and answers false.
 // English until set.
 bool SetPlatformLanguage(std::string_view code);
+// The code of the language set last, "en" until one is set.
+std::string_view PlatformLanguageCode();
 std::u16string_view PlatformString(PlatformText text);
 
 }  // namespace platform
