@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/base/CaseFold.h"
+#include "platform/base/Collation.h"
+#include "platform/windowing/Desktop.h"
 #include "platform/windowing/WaitCursor.h"
 #include "platform/storage/Device.h"
 #include "platform/base/Keys.h"
@@ -315,7 +317,7 @@ bool ExplorerTree::OnStorageChange(std::uint32_t event, std::u16string_view item
   if (event == kMediaInserted || event == kDriveAdded) {
     TreeItem after = platform::TVI_FIRST;
     for (TreeItem at = tree_->Child(platform::TVI_ROOT); at != kNoTreeItem; at = tree_->NextSibling(at)) {
-      if (platform::CompareIgnoreCase(tree_->ItemText(at), name) > 0) break;
+      if (platform::CompareCollated(tree_->ItemText(at), name) > 0) break;
       after = at;
     }
     platform::TreeInsert insert;

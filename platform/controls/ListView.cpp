@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/base/CaseFold.h"
+#include "platform/base/Collation.h"
 #include "platform/windowing/Desktop.h"
 #include "platform/base/Keys.h"
 #include "platform/windowing/TextScreen.h"
@@ -70,7 +71,7 @@ bool ListView::SetColumnWidth(int index, int width) {
 int ListView::SortedPlace(std::u16string_view text) const {
   // After the last row that sorts before or with the new text.
   const auto it = std::upper_bound(rows_.begin(), rows_.end(), text, [](std::u16string_view t, const std::unique_ptr<Row>& row) {
-    return CompareIgnoreCase(t, row->texts.front()) < 0;
+    return CompareCollated(t, row->texts.front()) < 0;
   });
   return static_cast<int>(it - rows_.begin());
 }

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/base/CaseFold.h"
+#include "platform/base/Collation.h"
 #include "platform/windowing/Desktop.h"
 #include "platform/base/Keys.h"
 #include "platform/windowing/TextScreen.h"
@@ -82,7 +83,7 @@ TreeItem TreeView::InsertItem(const TreeInsert& insert) {
   } else if (insert.insertAfter == TVI_SORT) {
     // After the last sibling that sorts before or with the new text.
     for (TreeItem child = FirstOf(parent); child != kNoTreeItem; child = Get(child)->next) {
-      if (CompareIgnoreCase(Get(child)->text, insert.text) > 0) break;
+      if (CompareCollated(Get(child)->text, insert.text) > 0) break;
       after = child;
     }
   } else if (insert.insertAfter != TVI_FIRST) {
@@ -471,9 +472,7 @@ bool TreeView::SortChildren(TreeItem parent, bool recurse) {
   if (parent == TVI_ROOT) parent = kNoTreeItem;
   if (parent != kNoTreeItem && !Get(parent)) return false;
   std::vector<TreeItem> order = ChildrenOf(parent);
-  std::stable_sort(order.begin(), order.end(), [this](TreeItem a, TreeItem b) {
-    return CompareIgnoreCase(Get(a)->text, Get(b)->text) < 0;
-  });
+  SortCollated(order, [this](TreeItem item) -> std::u16string_view { return Get(item)->text; });
   Relink(parent, order);
   if (recurse)
     for (TreeItem child : order) SortChildren(child, true);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "platform/base/Keys.h"
 #include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
+#include "support/CollationCases.h"
 #include "support/MainFrameFixture.h"
 
 namespace ferrolind {
@@ -44,6 +47,61 @@ TEST_F(ExplorerTreeTest, SortByTypeAlsoOrdersExpandedFoldersAndNewlyReadOnes) {
   EXPECT_EQ(Children(Find(u"Docs")), (Texts{u"Zed", u"a.txt", u"b.txt"}));
   Expand(Find(u"Other"));
   EXPECT_EQ(Children(Find(u"Other")), (Texts{u"X", u"y.txt"}));
+}
+
+// Every other name is a folder, so that sorting by type splits the order in two.
+TEST_F(ExplorerTreeTest, FoldersListInTheDeviceLanguageOrderByNameAndByType) {
+  for (const auto& c : testing_support::CollationCases()) {
+    SCOPED_TRACE(c.language);
+    testing_support::LanguageScope language(c.language);
+    std::filesystem::remove_all(device.Root() / c.language);
+    Texts folders, files;
+    for (std::size_t i = 0; i < c.ordered.size(); ++i) {
+      const std::string path = std::string(c.language) + "/" + platform::ToUtf8(c.ordered[i]);
+      if (i % 2 == 0) {
+        Folder(path);
+        folders.push_back(c.ordered[i]);
+      } else {
+        File(path);
+        files.push_back(c.ordered[i]);
+      }
+    }
+    Create();
+    const TreeItem folder = Find(platform::FromUtf8(c.language));
+    ASSERT_NE(folder, platform::kNoTreeItem);
+    Expand(folder);
+    EXPECT_EQ(Children(folder), c.ordered);
+    Command(kCmdSortByType);
+    Texts byType = folders;
+    byType.insert(byType.end(), files.begin(), files.end());
+    EXPECT_EQ(Children(folder), byType);
+    Command(kCmdSortByName);
+    EXPECT_EQ(Children(folder), c.ordered);
+    frame.reset();
+  }
+}
+
+TEST_F(ExplorerTreeTest, AStorageCardTakesItsPlaceInTheDeviceLanguageOrder) {
+  constexpr std::uint32_t kMediaInserted = 0x20;
+  const struct {
+    const char* language;
+    Texts expected;
+  } cases[] = {
+      {"cs", {u"cesta", u"Čtečka", u"hora", u"chata"}},
+      {"it", {u"cesta", u"chata", u"Čtečka", u"hora"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    testing_support::LanguageScope language(c.language);
+    for (const char* name : {"cesta", "chata", "hora"}) Folder(name);
+    Create();
+    Explorer().OnStorageChange(kMediaInserted, u"\\Čtečka");
+    Texts shown;
+    for (const std::u16string& name : Children())
+      if (std::find(c.expected.begin(), c.expected.end(), name) != c.expected.end()) shown.push_back(name);
+    EXPECT_EQ(shown, c.expected);
+    frame.reset();
+  }
 }
 
 TEST_F(ExplorerTreeTest, ItemsKnowTheirKindPathAndExpandButton) {

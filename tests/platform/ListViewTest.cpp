@@ -14,6 +14,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/shell/ShellInfo.h"
 #include "platform/graphics/Theme.h"
+#include "support/CollationCases.h"
 #include "support/PhoneFixture.h"
 
 namespace platform {
@@ -117,6 +118,16 @@ TEST_F(ListViewTest, InsertsAtTheAskedPlace) {
   list.SetStyle(list.Style() & ~LVS_SORTASCENDING);
   EXPECT_EQ(Add(u"x", -1), -1) << "a negative index is no place";
   EXPECT_TRUE(Changes().empty()) << "inserting selects nothing";
+}
+
+TEST_F(ListViewTest, SortedInsertionFollowsTheDeviceLanguage) {
+  for (const auto& c : testing_support::CollationCases()) {
+    SCOPED_TRACE(c.language);
+    testing_support::LanguageScope language(c.language);
+    list.DeleteAllItems();
+    for (const std::u16string& name : testing_support::Shuffled(c.ordered)) Add(name, kListSorted);
+    EXPECT_EQ(Texts(), c.ordered);
+  }
 }
 
 TEST_F(ListViewTest, RowsMovingAroundTheSelectedRowKeepItSelectedQuietly) {

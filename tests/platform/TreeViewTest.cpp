@@ -2,6 +2,7 @@
 
 #include "platform/base/Keys.h"
 #include "platform/controls/TreeView.h"
+#include "support/CollationCases.h"
 #include "support/PhoneFixture.h"
 
 namespace platform {
@@ -80,6 +81,23 @@ TEST_F(TreeViewTest, SortsByTextThenStablyByValue) {
   tree.SortChildrenBy(TVI_ROOT, [](std::uint32_t a, std::uint32_t b) { return static_cast<int>(a) - static_cast<int>(b); });
   EXPECT_EQ(ChildTexts(TVI_ROOT),
             (std::vector<std::u16string>{u"ALPHA", u"Beta", u"delta", u"alpha.txt", u"gamma.txt"}));
+}
+
+TEST_F(TreeViewTest, SortsAndInsertsInTheDeviceLanguageOrder) {
+  for (const auto& c : testing_support::CollationCases()) {
+    SCOPED_TRACE(c.language);
+    testing_support::LanguageScope language(c.language);
+    const TreeItem sorted = Add(TVI_ROOT, u"sorted", true);
+    const TreeItem inserted = Add(TVI_ROOT, u"inserted", true);
+    for (const std::u16string& name : testing_support::Shuffled(c.ordered)) {
+      Add(sorted, name);
+      Add(inserted, name, false, 0, TVI_SORT);
+    }
+    tree.SortChildren(sorted);
+    EXPECT_EQ(ChildTexts(sorted), c.ordered);
+    EXPECT_EQ(ChildTexts(inserted), c.ordered);
+    tree.DeleteAllItems();
+  }
 }
 
 TEST_F(TreeViewTest, ExpandingAsksTheParentFirstWhichMayFillOrRefuse) {
