@@ -437,10 +437,16 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
   const Wildcard wildcard(pattern);
   std::size_t count = 0;
   bool stopped = false;
+  // The test seam is looked up once: without one, an entry costs no lock and no path.
+  FaultInjector injector;
+  {
+    std::lock_guard lock(mutex_);
+    injector = injector_;
+  }
   // Asks the test seam about the entry, then hands it over; false ends the listing.
   ErrorCode fault = kSuccess;
   const auto yield = [&](FindData&& data) {
-    fault = AskFault(FaultPoint::ListEntry, std::u16string(folder) + data.name, count);
+    if (injector) fault = injector(FaultPoint::ListEntry, std::u16string(folder) + data.name, count);
     if (fault != kSuccess) return false;
     ++count;
     stopped = !visit(std::move(data)) || (options.limit != 0 && count >= options.limit);
