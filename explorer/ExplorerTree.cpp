@@ -151,8 +151,14 @@ void ExplorerTree::PopulateFolder(std::u16string_view path, TreeItem parent, boo
 
   if (singleItem) {
     if (last != kNoTreeItem) {
-      tree_->SelectItem(last);
-      tree_->EnsureVisible(last);
+      // Focusing the item opens a closed folder around it, and opening reads the folder
+      // again, which replaces the item just inserted: then the new item takes the focus.
+      const std::u16string name = tree_->ItemText(last);
+      if (!tree_->SelectItem(last) && !tree_->Exists(last)) last = ChildNamed(parent, name);
+      if (last != kNoTreeItem) {
+        tree_->SelectItem(last);
+        tree_->EnsureVisible(last);
+      }
     }
   } else {
     SortLevel(parent == kNoTreeItem ? platform::TVI_ROOT : parent);

@@ -124,14 +124,15 @@ void InfoLine::FolderCountWorker(InfoWorkerBlock* block, std::u16string path,
                                  std::uint64_t generation) {
   std::int32_t folders = 0;
   std::int32_t files = 0;
-  std::vector<platform::FindData> entries;
   platform::FindOptions counts;
   counts.sizesOnly = true;  // only the folder bit matters here
-  if (!path.empty() && platform::Files().Find(path + u"\\*.*", &entries, counts) == platform::kSuccess) {
-    for (const platform::FindData& entry : entries) {
-      if (block->abort) break;
+  // The listing comes one entry at a time and the flag is asked after each, so a
+  // superseded count of a huge folder ends at once and keeps no list of it.
+  if (!path.empty() && !block->abort) {
+    (void)platform::Files().FindEach(path + u"\\*.*", counts, [&](platform::FindData&& entry) {
       ++((entry.attributes & platform::kAttrDirectory) ? folders : files);
-    }
+      return !block->abort;
+    });
   }
   block->folders = folders;
   block->files = files;

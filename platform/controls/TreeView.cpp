@@ -355,6 +355,9 @@ bool TreeView::Expand(TreeItem item, std::uint32_t action) {
 bool TreeView::Select(TreeItem item, std::uint32_t cause) {
   if (item != kNoTreeItem && !Get(item)) return false;
   if (item != kNoTreeItem) EnsureVisible(item);
+  // Opening the folders around the item lets their owner read them again, which may
+  // have deleted the item itself.
+  if (item != kNoTreeItem && !Get(item)) return false;
   if (item == caret_) return true;
   const TreeItemInfo old = Info(caret_);
   caret_ = item;
@@ -452,6 +455,14 @@ std::vector<TreeItem> TreeView::ChildrenOf(TreeItem parent) const {
 }
 
 void TreeView::Relink(TreeItem parent, const std::vector<TreeItem>& order) {
+  // The scroll position is a row, not an item: after a new order the top row shows
+  // whichever item now stands there, so an unscrolled tree starts with its first item.
+  int topRow = -1;
+  const bool rowsChange = parent == kNoTreeItem || (IsShown(parent) && IsExpanded(parent));
+  if (rowsChange && Get(top_) && IsShown(top_)) {
+    topRow = 0;
+    for (TreeItem row = firstRoot_; row != kNoTreeItem && row != top_; row = NextVisible(row)) ++topRow;
+  }
   TreeItem previous = kNoTreeItem;
   for (TreeItem item : order) {
     Node& node = *Get(item);
@@ -465,6 +476,11 @@ void TreeView::Relink(TreeItem parent, const std::vector<TreeItem>& order) {
     previous = item;
   }
   LastOf(parent) = previous;
+  if (topRow >= 0) {
+    top_ = firstRoot_;
+    for (int i = 0; i < topRow && NextVisible(top_) != kNoTreeItem; ++i) top_ = NextVisible(top_);
+    FixScroll();
+  }
   Changed();
 }
 

@@ -162,6 +162,7 @@ class TreeView : public Window {
   // Expands, collapses or toggles, with notifications; false when refused or impossible.
   bool Expand(TreeItem item, std::uint32_t action);
   // Focuses the item (kNoTreeItem: none), expands its ancestors and scrolls it into view.
+  // False when the item is gone, also when expanding an ancestor has deleted it.
   bool SelectItem(TreeItem item);
   // Scrolls so that the item is the first row.
   bool SelectSetFirstVisible(TreeItem item);
@@ -171,7 +172,7 @@ class TreeView : public Window {
 
   // Sorts the item's children by text ignoring case (TVI_ROOT: the top level), or by
   // `compare` of the items' values (negative: first before second); both keep the
-  // order of equal items.
+  // order of equal items. The top row stays the same row, showing the item now there.
   bool SortChildren(TreeItem parent, bool recurse = false);
   bool SortChildrenBy(TreeItem parent, const std::function<int(std::uint32_t, std::uint32_t)>& compare);
 

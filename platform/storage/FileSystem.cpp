@@ -373,6 +373,33 @@ ErrorCode FileSystem::Stat(std::u16string_view path, FindData* entry) const {
 ErrorCode FileSystem::Find(std::u16string_view pattern, std::vector<FindData>* entries,
                            const FindOptions& options) const {
   entries->clear();
+  std::vector<FindData> found;
+  const ErrorCode error = FindEach(pattern, options, [&](FindData&& entry) {
+    found.push_back(std::move(entry));
+    return true;
+  });
+  if (error != kSuccess) return error;
+  if (options.sizesOnly) {
+    *entries = std::move(found);
+    return kSuccess;
+  }
+
+  std::vector<std::u16string> keys;
+  keys.reserve(found.size());
+  for (const FindData& entry : found) keys.push_back(FoldCase(entry.name));
+  std::vector<std::uint32_t> order(found.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int byKey = keys[a].compare(keys[b]);
+    return byKey != 0 ? byKey < 0 : found[a].name < found[b].name;
+  });
+  entries->reserve(found.size());
+  for (const std::uint32_t i : order) entries->push_back(std::move(found[i]));
+  return kSuccess;
+}
+
+ErrorCode FileSystem::FindEach(std::u16string_view pattern, const FindOptions& options,
+                               const FindVisitor& visit) const {
   if (ErrorCode error = AskFault(FaultPoint::List, pattern, 0); error != kSuccess) return error;
   std::vector<std::u16string_view> parts;
   if (ErrorCode error = ParsePath(pattern, true, &parts); error != kSuccess) return error;
@@ -383,16 +410,17 @@ ErrorCode FileSystem::Find(std::u16string_view pattern, std::vector<FindData>* e
     if (ErrorCode error = Resolve(pattern, &resolved); error != kSuccess) return error;
     FindData data;
     if (ErrorCode error = Describe(resolved, &data); error != kSuccess) return error;
-    entries->push_back(std::move(data));
+    if (ErrorCode error = AskFault(FaultPoint::ListEntry, pattern, 0); error != kSuccess) return error;
+    visit(std::move(data));
     return kSuccess;
   }
   const std::u16string_view folder =
       pattern.substr(0, static_cast<std::size_t>(leaf.data() - pattern.data()));
-  return List(folder, leaf, options, entries);
+  return List(folder, leaf, options, visit);
 }
 
 ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view pattern,
-                           const FindOptions& options, std::vector<FindData>* entries) const {
+                           const FindOptions& options, const FindVisitor& visit) const {
   Resolved dir;
   if (ErrorCode error = Resolve(folder, &dir); error != kSuccess) return error;
   if (!dir.exists || !S_ISDIR(dir.st.st_mode)) return kErrorPathNotFound;
@@ -407,73 +435,71 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
   if (deviceRoot) cards = Cards();
 
   const Wildcard wildcard(pattern);
-  std::vector<FindData> found;
-  std::vector<std::u16string> keys;
+  std::size_t count = 0;
+  bool stopped = false;
+  // The test seam is looked up once: without one, an entry costs no lock and no path.
+  FaultInjector injector;
+  {
+    std::lock_guard lock(mutex_);
+    injector = injector_;
+  }
+  // Asks the test seam about the entry, then hands it over; false ends the listing.
+  ErrorCode fault = kSuccess;
+  const auto yield = [&](FindData&& data) {
+    if (injector) fault = injector(FaultPoint::ListEntry, std::u16string(folder) + data.name, count);
+    if (fault != kSuccess) return false;
+    ++count;
+    stopped = !visit(std::move(data)) || (options.limit != 0 && count >= options.limit);
+    return !stopped;
+  };
   bool hostHasAttributes = true;
   DirectoryReader reader(fd.Get());
   const char* name;
   unsigned char type;
-  const auto full = [&] { return options.limit != 0 && found.size() >= options.limit; };
-  while (!full() && reader.Next(&name, &type)) {
+  while (!stopped && reader.Next(&name, &type)) {
     if (DirectoryReader::IsDotName(name)) continue;
     if (type != DT_REG && type != DT_DIR && type != DT_UNKNOWN) continue;
     std::u16string wide = FromUtf8(name);
     if (!IsAddressable(name, wide) || !wildcard.Matches(wide)) continue;
-    std::u16string key = FoldCase(wide);
     // A mounted card hides a root folder of its name.
-    if (deviceRoot && cards.count(key)) continue;
+    if (deviceRoot && cards.count(FoldCase(wide))) continue;
     struct statx sx;
     // An entry removed since the folder was read is simply not listed.
     if (statx(fd.Get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0)
       continue;
     if (!S_ISREG(sx.stx_mode) && !S_ISDIR(sx.stx_mode)) continue;
-    if (options.sizesOnly) {
-      FindData& data = found.emplace_back();
-      data.name = std::move(wide);
-      data.attributes = S_ISDIR(sx.stx_mode) ? kAttrDirectory : kAttrNormal;
-      data.size = S_ISDIR(sx.stx_mode) ? 0 : sx.stx_size;
-      continue;
-    }
-    StoredAttributes stored;
-    if (hostHasAttributes &&
-        HostAttributes::Read(fd.Get(), name, hostDir, &stored) == ENOTSUP) {
-      hostHasAttributes = false;  // the same for every entry of this folder
-    }
-    FindData& data = found.emplace_back();
+    FindData data;
     data.name = std::move(wide);
-    data.attributes = ComposeAttributes(sx.stx_mode, stored.bits);
     data.size = S_ISDIR(sx.stx_mode) ? 0 : sx.stx_size;
-    FillTimes(sx, stored, &data);
-    keys.push_back(std::move(key));
+    if (options.sizesOnly) {
+      data.attributes = S_ISDIR(sx.stx_mode) ? kAttrDirectory : kAttrNormal;
+    } else {
+      StoredAttributes stored;
+      if (hostHasAttributes &&
+          HostAttributes::Read(fd.Get(), name, hostDir, &stored) == ENOTSUP) {
+        hostHasAttributes = false;  // the same for every entry of this folder
+      }
+      data.attributes = ComposeAttributes(sx.stx_mode, stored.bits);
+      FillTimes(sx, stored, &data);
+    }
+    if (!yield(std::move(data))) break;
   }
-  if (reader.Error() != 0) return FromErrno(reader.Error());
+  if (fault != kSuccess) return fault;
+  if (!stopped && reader.Error() != 0) return FromErrno(reader.Error());
 
   for (const auto& [key, card] : cards) {
-    if (full()) break;
+    if (stopped) break;
     if (!wildcard.Matches(card.name)) continue;
     struct statx sx;
     if (statx(AT_FDCWD, card.host.c_str(), 0, kStatxMask, &sx) != 0) continue;
-    FindData& data = found.emplace_back();
+    FindData data;
     data.name = card.name;
     data.attributes = kAttrDirectory | kAttrTemporary;
     FillTimes(sx, StoredAttributes{}, &data);
-    keys.push_back(key);
+    if (!yield(std::move(data))) break;
   }
-  if (found.empty()) return kErrorFileNotFound;
-  if (options.sizesOnly) {
-    *entries = std::move(found);
-    return kSuccess;
-  }
-
-  std::vector<std::uint32_t> order(found.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int byKey = keys[a].compare(keys[b]);
-    return byKey != 0 ? byKey < 0 : found[a].name < found[b].name;
-  });
-  entries->reserve(found.size());
-  for (const std::uint32_t i : order) entries->push_back(std::move(found[i]));
-  return kSuccess;
+  if (fault != kSuccess) return fault;
+  return count == 0 ? kErrorFileNotFound : kSuccess;
 }
 
 ErrorCode FileSystem::ToHostPath(std::u16string_view path, std::filesystem::path* host) const {

@@ -37,6 +37,9 @@ struct FindOptions {
   bool sizesOnly = false;
 };
 
+// Receives the entries of a listing one at a time; false ends the listing there.
+using FindVisitor = std::function<bool(FindData&& entry)>;
+
 enum class Access : std::uint32_t { Read = 1, Write = 2, ReadWrite = 3 };
 enum class Disposition { CreateNew, CreateAlways, OpenExisting, OpenAlways, TruncateExisting };
 
@@ -69,10 +72,12 @@ class FileHandle {
 
 // What a test may make fail: the host operation named, on a device path. Create covers
 // CreateDirectory and every Open that may create or truncate; Delete covers DeleteFile
-// and RemoveDirectory; List covers Find, Stat and GetAttributes; Attributes covers
-// SetAttributes and SetTimes. Copy, Move and Replace name the source; the data that
+// and RemoveDirectory; List covers Find, FindEach, Stat and GetAttributes; Attributes
+// covers SetAttributes and SetTimes. Copy, Move and Replace name the source; the data that
 // CopyFile (or a move across host file systems) writes is asked as Write on the target.
-enum class FaultPoint { Write, Read, Create, Copy, Move, Delete, List, Attributes, Replace };
+// ListEntry is asked for every entry a listing reads, with the entry's path and its
+// number in the listing (from 0) as the offset; an error ends the listing with that error.
+enum class FaultPoint { Write, Read, Create, Copy, Move, Delete, List, Attributes, Replace, ListEntry };
 // Returns kSuccess to let the operation run, or the error code it fails with. For Write
 // and Read, `offset` is the file position the transfer starts at.
 using FaultInjector =
@@ -108,6 +113,11 @@ class FileSystem {
   }
   ErrorCode Find(std::u16string_view pattern, std::vector<FindData>* entries,
                  const FindOptions& options) const;
+  // The same entries as Find, handed to `visit` one at a time in the order the folder
+  // yields them, never sorted nor kept: a caller can stop after any entry, and a huge
+  // folder costs no memory. kSuccess also when `visit` ended the listing.
+  ErrorCode FindEach(std::u16string_view pattern, const FindOptions& options,
+                     const FindVisitor& visit) const;
   // One exact path (no wildcard) as one entry.
   ErrorCode Stat(std::u16string_view path, FindData* entry) const;
 
@@ -176,7 +186,7 @@ class FileSystem {
   ErrorCode Resolve(std::u16string_view path, Resolved* out) const;
   ErrorCode Describe(const Resolved& entry, FindData* data) const;
   ErrorCode List(std::u16string_view folder, std::u16string_view pattern, const FindOptions& options,
-                 std::vector<FindData>* entries) const;
+                 const FindVisitor& visit) const;
   ErrorCode CopyContents(int from, int to, std::u16string_view toPath) const;
   ErrorCode MoveAcross(int fromDir, const std::string& fromName, const std::string& fromHostDir,
                        int toDir, const std::string& toName, const std::string& toHostDir,

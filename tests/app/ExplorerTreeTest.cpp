@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "model/RegistryKey.h"
 #include "platform/base/Keys.h"
 #include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
@@ -248,6 +249,75 @@ TEST_F(ExplorerTreeTest, ZeroGoesToTheParentWithoutCollapsing) {
   input.Run();
   EXPECT_EQ(Tree().Selection(), docs);
   EXPECT_TRUE(Explorer().IsExpanded(docs));
+}
+
+// More folders than the page holds and a file that comes first by name: ordered by type,
+// the file goes to the bottom and the tree must still show, and focus, the first folder.
+struct TypeOrderCase {
+  const char* how;
+  bool storedByType;             // the order the program starts with
+  std::uint32_t command;         // then given, or 0
+  bool refreshOnTopLevelItem;    // then key 6 on a top-level item
+};
+
+TEST_F(ExplorerTreeTest, OrderingByTypeLeavesTheFirstItemOnTop) {
+  const TypeOrderCase cases[] = {
+      {"started by type", true, 0, false},
+      {"sorted by type from the menu", false, kCmdSortByType, false},
+      {"refreshed by type", true, 0, true},
+  };
+  File("Aaa.txt");
+  for (int i = 10; i < 25; ++i) Folder("F" + std::to_string(i));
+  for (const TypeOrderCase& c : cases) {
+    SCOPED_TRACE(c.how);
+    {
+      RegistryKey key;
+      key.Open(platform::kCurrentUser, kSettingsKey);
+      key.SetDword(u"SortMode", c.storedByType ? 1 : 0);
+    }
+    Create();
+    if (c.command != 0) Command(c.command);
+    if (c.refreshOnTopLevelItem) {
+      Tree().SelectItem(Find(u"F14"));
+      input.Press(platform::VK_0 + 6);
+      input.Run();
+    }
+    const TreeItem first = Find(u"F10");
+    ASSERT_EQ(Tree().Child(platform::TVI_ROOT), first);
+    EXPECT_EQ(Tree().FirstVisible(), first);
+    EXPECT_EQ(ScreenText().find("Aaa.txt"), std::string::npos) << ScreenText();
+    EXPECT_NE(ScreenText().find("F10"), std::string::npos) << ScreenText();
+    if (c.command == 0) {
+      EXPECT_EQ(Tree().Selection(), first);
+    }
+    frame.reset();
+  }
+}
+
+// A folder read while it was empty, then given a file: revealing the file must end on
+// a live item, though focusing it makes the folder read again.
+TEST_F(ExplorerTreeTest, RevealIntoAFolderListedEmptyEndsOnALiveItem) {
+  const struct {
+    const char* folder;      // host path of the empty folder
+    const char16_t* parent;  // a folder to open first, or null
+    const char16_t* reveal;
+  } cases[] = {
+      {"Empty", nullptr, u"Empty\\new.txt"},
+      {"Docs/Inner", u"Docs", u"Docs\\Inner\\new.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    Folder(c.folder);
+    Create();
+    if (c.parent) Expand(Find(c.parent));
+    File(std::string(c.folder) + "/new.txt");
+    EXPECT_TRUE(Explorer().RevealPath(c.reveal));
+    const TreeItem focused = Tree().Selection();
+    ASSERT_TRUE(Tree().Exists(focused));
+    EXPECT_EQ(Explorer().GetItemPath(focused), u"\\" + std::u16string(c.reveal));
+    EXPECT_EQ(Tree().ItemText(focused), u"new.txt");
+    frame.reset();
+  }
 }
 
 }  // namespace

@@ -247,6 +247,48 @@ TEST_F(InfoLineTest, SelectionTotalsShowInTheHeader) {
   EXPECT_NE(ScreenText().find("Stav: 4 | 11 | 2.0 KB"), std::string::npos) << ScreenText();
 }
 
+// Moving on from a folder while it is counted stops the count within one entry: the
+// counter reads the listing an entry at a time and asks after each whether it is wanted.
+TEST_F(InfoLineTest, AStoppedCountReadsAtMostOneMoreEntry) {
+  for (int i = 0; i < 40; ++i) File("Big/f" + std::to_string(i) + ".txt", 1);
+  File("small.txt", 7);
+  Create();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool holding = false;
+  bool release = false;
+  int read = 0;  // entries of \Big the counter has read
+  // Holds the counter at its third entry of \Big until the focus has moved on.
+  platform::Files().SetFaultInjector([&](platform::FaultPoint point, std::u16string_view path, std::uint64_t) {
+    if (point != platform::FaultPoint::ListEntry || path.substr(0, 5) != u"\\Big\\") return platform::kSuccess;
+    std::unique_lock lock(mutex);
+    if (++read == 3) {
+      holding = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return release; });
+    }
+    return platform::kSuccess;
+  });
+  Focus(Find(u"Big"));
+  ASSERT_TRUE(WaitForLine("Vypočítat"));
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return holding; });
+  }
+  Focus(Find(u"small.txt"));
+  int readAtStop = 0;
+  {
+    std::lock_guard lock(mutex);
+    readAtStop = read;
+    release = true;
+  }
+  changed.notify_all();
+  frame.reset();  // waits for the counter to end
+  platform::Files().SetFaultInjector(nullptr);
+  EXPECT_EQ(readAtStop, 3);
+  EXPECT_LE(read - readAtStop, 1) << "entries read after the stop";
+}
+
 class StorageCardTest : public InfoLineTest {};
 
 TEST_F(StorageCardTest, CardsComeInOrderAndTakeTheirSelectionWithThem) {

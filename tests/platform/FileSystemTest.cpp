@@ -205,6 +205,57 @@ TEST_F(FileSystemTest, ListingCanStopEarlyOrGiveOnlySizes) {
   EXPECT_EQ(byName[u"a.txt"].attributes & kAttrHidden, 0u);
 }
 
+// One entry at a time: the caller may stop after any entry, and nothing more is read.
+TEST_F(FileSystemTest, ListingEntryByEntryStopsWhereTheCallerSays) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) Put(std::string("Folder/") + name, "x");
+  int asked = 0;
+  fs_.SetFaultInjector([&](FaultPoint point, std::u16string_view path, std::uint64_t offset) {
+    if (point != FaultPoint::ListEntry) return kSuccess;
+    EXPECT_EQ(std::u16string(path.substr(0, 8)), u"\\Folder\\");
+    EXPECT_EQ(offset, static_cast<std::uint64_t>(asked));
+    ++asked;
+    return kSuccess;
+  });
+  const struct {
+    const char* how;
+    int stopAfter;  // 0: never
+    std::u16string pattern;
+    ErrorCode error;
+    int visited;
+  } cases[] = {
+      {"all", 0, u"\\Folder\\*.*", kSuccess, 5},
+      {"stopped after two", 2, u"\\Folder\\*.*", kSuccess, 2},
+      {"stopped at the first", 1, u"\\Folder\\*.*", kSuccess, 1},
+      {"no match", 0, u"\\Folder\\*.zip", kErrorFileNotFound, 0},
+      {"one exact path", 0, u"\\Folder\\c.txt", kSuccess, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    asked = 0;
+    NameList names;
+    EXPECT_EQ(fs_.FindEach(c.pattern, FindOptions{}, [&](FindData&& entry) {
+      names.push_back(std::move(entry.name));
+      return static_cast<int>(names.size()) != c.stopAfter;
+    }), c.error);
+    EXPECT_EQ(static_cast<int>(names.size()), c.visited);
+    EXPECT_EQ(asked, c.visited) << "entries read";
+  }
+
+  // A failure while reading ends the listing with that error.
+  fs_.SetFaultInjector([](FaultPoint point, std::u16string_view, std::uint64_t offset) {
+    return point == FaultPoint::ListEntry && offset == 2 ? kErrorReadFault : kSuccess;
+  });
+  int visited = 0;
+  EXPECT_EQ(fs_.FindEach(u"\\Folder\\*.*", FindOptions{}, [&](FindData&&) { return ++visited > 0; }),
+            kErrorReadFault);
+  EXPECT_EQ(visited, 2);
+  std::vector<FindData> entries;
+  EXPECT_EQ(fs_.Find(u"\\Folder\\*.*", &entries), kErrorReadFault);
+  fs_.SetFaultInjector(nullptr);
+  ASSERT_EQ(fs_.Find(u"\\Folder\\*.*", &entries), kSuccess);
+  EXPECT_EQ(entries.size(), 5u);
+}
+
 struct PatternCase {
   const char16_t* pattern;
   NameList names;

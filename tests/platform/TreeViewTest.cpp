@@ -100,6 +100,29 @@ TEST_F(TreeViewTest, SortsAndInsertsInTheDeviceLanguageOrder) {
   }
 }
 
+// The scroll position is a row: a new order shows whatever item now stands on the top
+// row, so a tree that was not scrolled starts with the first item of the new order.
+TEST_F(TreeViewTest, SortingKeepsTheTopRowNotTheTopItem) {
+  const struct {
+    const char* how;
+    int topRow;  // scrolled to this row before the sort
+  } cases[] = {{"not scrolled", 0}, {"scrolled", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    tree.DeleteAllItems();
+    // Inserted backwards, so that the first inserted item sorts last.
+    std::vector<TreeItem> items;
+    for (int i = 19; i >= 0; --i)
+      items.insert(items.begin(), Add(TVI_ROOT, u"item " + std::u16string(1, static_cast<char16_t>(u'A' + i))));
+    if (c.topRow != 0) tree.SelectSetFirstVisible(items[19 - c.topRow]);
+    tree.SortChildren(TVI_ROOT);
+    EXPECT_EQ(tree.FirstVisible(), items[c.topRow]);
+    EXPECT_EQ(Rows().front(), u"   item " + std::u16string(1, static_cast<char16_t>(u'A' + c.topRow)));
+    tree.SortChildrenBy(TVI_ROOT, [](std::uint32_t, std::uint32_t) { return 0; });
+    EXPECT_EQ(tree.FirstVisible(), items[c.topRow]);
+  }
+}
+
 TEST_F(TreeViewTest, ExpandingAsksTheParentFirstWhichMayFillOrRefuse) {
   const TreeItem docs = Add(TVI_ROOT, u"Docs", true);
   const TreeItem locked = Add(TVI_ROOT, u"Locked", true);
@@ -168,7 +191,7 @@ TEST_F(TreeViewTest, ConsumedKeysDoNothingInTheTree) {
 
 TEST_F(TreeViewTest, FocusedRowStaysInViewWhileMoving) {
   std::vector<TreeItem> items;
-  for (int i = 0; i < 30; ++i) items.push_back(Add(TVI_ROOT, u"item " + std::u16string(1, u'A' + i)));
+  for (int i = 0; i < 30; ++i) items.push_back(Add(TVI_ROOT, u"item " + std::u16string(1, static_cast<char16_t>(u'A' + i))));
   ASSERT_EQ(tree.VisibleRowCount(), 10);
   input.Press(VK_DOWN, 15);  // the first press focuses the first row
   input.Run();
