@@ -372,7 +372,12 @@ void MainFrame::OnStorageChange(LParam lParam) {
   // The notification's record is ours to free, whatever happens to it.
   const platform::FileChangeInfoPtr change = platform::TakeFileChangeInfo(lParam);
   if (!change) return;
-  if (tree_.OnStorageChange(change->eventId, change->item1)) ShowSelectionSummary();
+  // Entries on a removed card leave the set; an emptied set has no clipboard mode, so the
+  // clipboard's commands change too.
+  if (tree_.OnStorageChange(change->eventId, change->item1)) {
+    ShowSelectionSummary();
+    UpdateMenuState();
+  }
 }
 
 void MainFrame::ToggleStatusLine() {

@@ -84,12 +84,25 @@ void DeleteCommands::DeleteCurrentItem() {
     if (DeleteEntry(path, kind == ItemKind::Folder)) RemoveTreeItem(item, path);
   }
 
-  // The entry goes even when the deletion failed.
+  if (DropEntriesWithin(path)) frame_.ShowSelectionSummary();
+}
+
+bool DeleteCommands::DropEntriesWithin(std::u16string_view path) {
   SelectionSet& selection = frame_.Selection();
-  if (const int index = selection.Find(path); index >= 0) {
-    selection.RemoveAt(static_cast<std::size_t>(index));
-    frame_.ShowSelectionSummary();
+  bool dropped = false;
+  for (std::size_t i = selection.Count(); i-- > 0;) {
+    const SelectionEntry entry = selection.At(i);
+    // The item's own entry goes even when the deletion failed. Entries inside a folder
+    // go with what was deleted of it, and so do their tree items; what a failure left
+    // behind stays selected.
+    if (!PathEquals(entry.path, path)) {
+      if (!IsPathBelowIgnoringCase(entry.path, path) || PathExists(entry.path)) continue;
+      RemoveTreeItem(entry.item, entry.path);
+    }
+    selection.RemoveAt(i);
+    dropped = true;
   }
+  return dropped;
 }
 
 void DeleteCommands::DeleteSelection() {

@@ -33,6 +33,9 @@ class DeleteCommands {
   void RemoveTreeItem(platform::TreeItem item, std::u16string_view path);
   // Deletes a folder or a file; reports the failure with string 38 or 39.
   bool DeleteEntry(std::u16string_view path, bool isFolder);
+  // After `path` was deleted, or deleting it failed: drops its own entry and the entries
+  // below it that are gone. Answers whether any went.
+  bool DropEntriesWithin(std::u16string_view path);
 
   FrameContext& frame_;
 };

@@ -82,17 +82,18 @@ void NameCommands::RenameItem() {
 
   NameDialog dialog(kind == ItemKind::File, false, FileNameOf(oldPath));
   if (dialog.RunModal(platform::Screen().ActiveWindow()) != 1) return;
+  // The name it already has: there is nothing to rename, and nothing to report.
+  if (dialog.Name() == FileNameOf(oldPath)) return;
 
   const std::u16string newPath = JoinPath(folder, dialog.Name());
   if (platform::Files().MoveFile(oldPath, newPath) != platform::kSuccess) {
     ReportFailure(frame_.Handle(), kStrRenameFailed);
     return;
   }
-  // Children build their paths from the texts above them, so they follow.
+  // Children build their paths from the texts above them, so they follow; so must the
+  // selection's entries of the item and of everything inside it.
   tree.Control()->SetItemText(item, dialog.Name());
-  SelectionSet& selection = frame_.Selection();
-  if (const int index = selection.Find(oldPath); index >= 0)
-    selection.SetPath(static_cast<std::size_t>(index), newPath);
+  frame_.Selection().RenameWithin(oldPath, newPath);
 }
 
 }  // namespace ferrolind

@@ -14,8 +14,9 @@ class NameCommands {
   void NewFile();
   // Command 40015: a folder in the destination folder; the name must be new.
   void NewFolder();
-  // Command 40012: renames the focused item within its folder. A selection entry with
-  // the item's old path follows; entries below a renamed folder keep their paths.
+  // Command 40012: renames the focused item within its folder. The selection's entries
+  // of the item and of everything inside it follow. The name it already has changes
+  // nothing and shows no message.
   void RenameItem();
 
  private:

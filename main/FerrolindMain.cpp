@@ -36,7 +36,25 @@ bool ChangeCard(const frontends::CardRequest& request, std::string* error) {
           ? platform::StorageCards::Insert(name, request.hostDir)
           : platform::StorageCards::Remove(name);
   if (status == platform::kSuccess) return true;
-  *error = "card " + request.name + ": error " + std::to_string(platform::ErrorNumber(status));
+  *error = "card " + request.name + ": ";
+  const std::string host = request.hostDir.string();
+  switch (status) {
+    case platform::kErrorPathNotFound:
+      *error += host + " is no folder";
+      break;
+    case platform::kErrorInvalidParameter:
+      *error += host + " overlaps the device or another card (it is, holds or lies inside one)";
+      break;
+    case platform::kErrorAlreadyExists:
+      *error += "the phone already has a top-level \\" + request.name;
+      break;
+    case platform::kErrorFileNotFound:
+      *error += "no such card";
+      break;
+    default:
+      *error += "error " + std::to_string(platform::ErrorNumber(status));
+      break;
+  }
   return false;
 }
 
@@ -78,11 +96,14 @@ int main(int argc, char** argv) {
   platform::Device::SetCurrent(device.get());
 
   platform::Desktop desktop;
-  // Cards given on the command line are in the phone from the start.
+  // Cards given on the command line are in the phone from the start; one that cannot
+  // be put in is a mistake in the options, so the program does not start without it.
   for (const auto& card : options.cards) {
     std::string cardError;
-    if (!ChangeCard({frontends::CardRequest::Action::Insert, card.name, card.hostDir}, &cardError))
+    if (!ChangeCard({frontends::CardRequest::Action::Insert, card.name, card.hostDir}, &cardError)) {
       std::cerr << "ferrolind: " << cardError << "\n";
+      return frontends::CommandLine::kUsageExitCode;
+    }
   }
   std::unique_ptr<platform::InputSource> input;
   std::function<std::optional<int>()> forcedExitCode;

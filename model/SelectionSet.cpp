@@ -53,6 +53,17 @@ void SelectionSet::SetPath(std::size_t index, std::u16string path) {
   index_[platform::FoldCase(entries_[index].path)] = index;
 }
 
+std::size_t SelectionSet::RenameWithin(std::u16string_view from, std::u16string_view to) {
+  std::size_t renamed = 0;
+  for (SelectionEntry& entry : entries_) {
+    if (!IsPathBelowIgnoringCase(entry.path, from, true)) continue;
+    entry.path = std::u16string(to) + entry.path.substr(from.size());
+    ++renamed;
+  }
+  if (renamed != 0) Reindex();
+  return renamed;
+}
+
 void SelectionSet::Reindex() {
   index_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) index_[platform::FoldCase(entries_[i].path)] = i;

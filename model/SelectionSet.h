@@ -43,6 +43,10 @@ class SelectionSet {
   void Clear();
   void SetItem(std::size_t index, platform::TreeItem item) { entries_[index].item = item; }
   void SetPath(std::size_t index, std::u16string path);
+  // Entries that are `from` or lie below it (ignoring case, as the device's names do)
+  // take `to` in place of that part of their paths, as the content of a renamed folder
+  // does. Answers how many changed.
+  std::size_t RenameWithin(std::u16string_view from, std::u16string_view to);
 
  private:
   void Reindex();

@@ -42,6 +42,13 @@ bool IsPathBelow(std::u16string_view path, std::u16string_view folder, bool orEq
   return path[folder.size()] == u'\\';
 }
 
+bool IsPathBelowIgnoringCase(std::u16string_view path, std::u16string_view folder, bool orEqual) {
+  if (path.size() < folder.size() || !platform::EqualsIgnoreCase(path.substr(0, folder.size()), folder))
+    return false;
+  if (path.size() == folder.size()) return orEqual;
+  return path[folder.size()] == u'\\';
+}
+
 bool PathExists(std::u16string_view path) {
   platform::FindData entry;
   return platform::Files().Stat(path, &entry) == platform::kSuccess;

@@ -24,6 +24,8 @@ bool PathEquals(std::u16string_view a, std::u16string_view b);
 // True when `path` lies below `folder`: its leading characters equal `folder` exactly
 // (case-sensitive) and are followed by "\". With `orEqual`, equal texts count too.
 bool IsPathBelow(std::u16string_view path, std::u16string_view folder, bool orEqual = false);
+// The same ignoring case, as the device compares its names.
+bool IsPathBelowIgnoringCase(std::u16string_view path, std::u16string_view folder, bool orEqual = false);
 
 // True when a directory lookup of exactly `path` finds a file or a folder.
 bool PathExists(std::u16string_view path);

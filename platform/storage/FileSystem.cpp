@@ -993,6 +993,35 @@ ErrorCode FileSystem::SetTimes(std::u16string_view path, const FileTime* creatio
   return kSuccess;
 }
 
+namespace {
+
+using FolderId = std::pair<dev_t, ino_t>;
+
+bool IdentityOf(const std::filesystem::path& folder, FolderId* id) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0) return false;
+  *id = {st.st_dev, st.st_ino};
+  return true;
+}
+
+// True when the host folder `inner` (a canonical path) is `outer` or lies inside it.
+// Folders are compared by identity, so no spelling of either hides the overlap.
+bool IsWithinFolder(const std::filesystem::path& inner, const FolderId& outer) {
+  for (std::filesystem::path at = inner;; at = at.parent_path()) {
+    FolderId id;
+    if (IdentityOf(at, &id) && id == outer) return true;
+    if (at == at.parent_path()) return false;
+  }
+}
+
+// True when one of two canonical host folders is the other or lies inside it.
+bool Overlap(const std::filesystem::path& a, const std::filesystem::path& b) {
+  FolderId id;
+  return (IdentityOf(b, &id) && IsWithinFolder(a, id)) || (IdentityOf(a, &id) && IsWithinFolder(b, id));
+}
+
+}  // namespace
+
 ErrorCode FileSystem::Mount(std::u16string_view name, const std::filesystem::path& hostDir) {
   std::vector<std::u16string_view> parts;
   if (ParsePath(name, false, &parts) != kSuccess || parts.size() != 1 ||
@@ -1011,6 +1040,14 @@ ErrorCode FileSystem::Mount(std::u16string_view name, const std::filesystem::pat
     return kErrorAlreadyExists;
 
   std::lock_guard lock(mutex_);
+  if (cards_.contains(FoldCase(name))) return kErrorAlreadyExists;
+  // A folder seen twice, as a card and as part of the device or of another card, would
+  // let a move between the two names delete the only copy of what it moves.
+  std::filesystem::path deviceRoot = std::filesystem::canonical(hostRoot_, ec);
+  if (ec) deviceRoot = hostRoot_;
+  if (Overlap(host, deviceRoot)) return kErrorInvalidParameter;
+  for (const auto& [key, card] : cards_)
+    if (Overlap(host, card.host)) return kErrorInvalidParameter;
   const auto [it, inserted] = cards_.try_emplace(FoldCase(name), Card{std::u16string(name), host});
   return inserted ? kSuccess : kErrorAlreadyExists;
 }

@@ -165,8 +165,10 @@ class FileSystem {
                      const FileTime* lastAccess, const FileTime* lastWrite);
 
   // Storage cards: `name` is the top-level folder name ("Storage Card"), compared ignoring
-  // case; kErrorAlreadyExists when a card or a root entry has it. A card lists in the root
-  // with kAttrDirectory | kAttrTemporary and cannot be removed, renamed or deleted.
+  // case; kErrorAlreadyExists when a card or a root entry has it. kErrorInvalidParameter
+  // when `hostDir` is, holds or lies inside the device's root or another card's folder
+  // (compared by identity, whatever the spelling). A card lists in the root with
+  // kAttrDirectory | kAttrTemporary and cannot be removed, renamed or deleted.
   ErrorCode Mount(std::u16string_view name, const std::filesystem::path& hostDir);
   ErrorCode Unmount(std::u16string_view name);
   std::vector<std::u16string> MountedCards() const;

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExistingName{"FolderOverFile", false, "Nová složka", false, kStrCreateFolderFailed}),
     [](const ::testing::TestParamInfo<ExistingName>& info) { return std::string(info.param.name); });
 
-TEST_F(NewRenameTest, RenamingASelectedFolderUpdatesItsEntryButNotTheEntriesBelowOthers) {
+TEST_F(NewRenameTest, RenamingFoldersUpdatesTheirEntriesAndTheEntriesInsideThem) {
   File("Docs/a.txt");
   File("Pics/p.png");
   Create();
@@ -145,8 +145,8 @@ TEST_F(NewRenameTest, RenamingASelectedFolderUpdatesItsEntryButNotTheEntriesBelo
   EXPECT_EQ(Tree().ItemText(docs), u"Dokumenty");
   // The tree builds paths from the texts, so the children follow the rename.
   EXPECT_EQ(frame->Tree().GetItemPath(Find(u"a.txt", docs)), u"\\Dokumenty\\a.txt");
-  // Only an entry whose own path was renamed follows.
-  EXPECT_EQ(SelectedPaths(), (Paths{u"\\Docs\\a.txt", u"\\Obrázky"}));
+  // The entries inside a renamed folder follow it as well.
+  EXPECT_EQ(SelectedPaths(), (Paths{u"\\Dokumenty\\a.txt", u"\\Obrázky"}));
   EXPECT_EQ(frame->Selection().Find(u"\\obrázky"), 1);
 }
 

@@ -118,4 +118,31 @@ TEST_F(ProgramProcess, SecondStartHandsItsArgumentToTheRunningInstance) {
   EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "device" / "root" / "Windows" / "FerrolindTemp.dat"));
 }
 
+// A card whose host folder is the device's own file system, or part of it, would show
+// the same files under two names; the program refuses it wherever it is asked for.
+TEST_F(ProgramProcess, ACardInsideTheDeviceIsRefusedOnTheCommandLine) {
+  ASSERT_EQ(Czech("quit\n").exitCode, 0);
+  const std::string docs = Device() + "/root/My Documents";
+  const ProcessRun run = Czech("screen\nquit\n", {"--card", "SD=" + docs});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("ferrolind: card SD: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("overlaps the device or another card"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("== Ferrolind =="), std::string::npos) << run.out;
+}
+
+TEST_F(ProgramProcess, ACardInsideTheDeviceIsRefusedByTheKeyScript) {
+  ASSERT_EQ(Czech("quit\n").exitCode, 0);
+  const std::filesystem::path sd = scratch_.Path() / "sd";
+  std::filesystem::create_directory(sd);
+  const ProcessRun ok = Czech("card insert SD " + sd.string() + "\nscreen\nquit\n");
+  EXPECT_EQ(ok.exitCode, 0) << ok.err;
+  EXPECT_NE(ok.out.find("SD"), std::string::npos) << ok.out;
+
+  const ProcessRun run = Czech("card insert SD " + Device() + "/root/My Documents\nscreen\nquit\n");
+  EXPECT_EQ(run.exitCode, 4) << run.err;
+  EXPECT_NE(run.err.find("line 1: card insert SD failed: card SD: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("overlaps the device or another card"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("--- screen ---"), std::string::npos) << run.out;
+}
+
 }  // namespace
