@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <regex>
 #include <thread>
@@ -250,41 +251,57 @@ TEST_F(InfoLineTest, SelectionTotalsShowInTheHeader) {
 // Moving on from a folder while it is counted stops the count within one entry: the
 // counter reads the listing an entry at a time and asks after each whether it is wanted.
 TEST_F(InfoLineTest, AStoppedCountReadsAtMostOneMoreEntry) {
-  for (int i = 0; i < 40; ++i) File("Big/f" + std::to_string(i) + ".txt", 1);
-  File("small.txt", 7);
+  for (int i = 0; i < 40; ++i) File("Big/f" + std::to_string(i) + ".txt");
+  FileOfSize("small.txt", 7);
   Create();
   std::mutex mutex;
   std::condition_variable changed;
   bool holding = false;
   bool release = false;
   int read = 0;  // entries of \Big the counter has read
-  // Holds the counter at its third entry of \Big until the focus has moved on.
-  platform::Files().SetFaultInjector([&](platform::FaultPoint point, std::u16string_view path, std::uint64_t) {
-    if (point != platform::FaultPoint::ListEntry || path.substr(0, 5) != u"\\Big\\") return platform::kSuccess;
-    std::unique_lock lock(mutex);
-    if (++read == 3) {
-      holding = true;
-      changed.notify_all();
-      changed.wait(lock, [&] { return release; });
+  // Lets the counter go whatever happens below, so the window's end never waits forever.
+  auto letGo = [&] {
+    {
+      std::lock_guard lock(mutex);
+      release = true;
     }
-    return platform::kSuccess;
-  });
+    changed.notify_all();
+  };
+  // Holds the counter at its third entry of \Big until the focus has moved on.
+  const testing_support::ScopedFaultInjector hold(
+      platform::Files(), [&](platform::FaultPoint point, std::u16string_view path, std::uint64_t) {
+        if (point != platform::FaultPoint::ListEntry || path.substr(0, 5) != u"\\Big\\") return platform::kSuccess;
+        std::unique_lock lock(mutex);
+        if (++read == 3) {
+          holding = true;
+          changed.notify_all();
+          changed.wait_for(lock, kCounterLimit, [&] { return release; });
+        }
+        return platform::kSuccess;
+      });
+  // However the test ends, the counter is let go and has ended before the hold goes.
+  struct EndCounter {
+    std::function<void()> run;
+    ~EndCounter() { run(); }
+  } endCounter{[&] {
+    letGo();
+    frame.reset();
+  }};
   Focus(Find(u"Big"));
-  ASSERT_TRUE(WaitForLine("Vypočítat"));
+  LetTheFocusRest();
+  ASSERT_TRUE(WaitForLine("Vypočítat")) << Line();
   {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return holding; });
+    ASSERT_TRUE(changed.wait_for(lock, kCounterLimit, [&] { return holding; })) << "the count never started";
   }
   Focus(Find(u"small.txt"));
   int readAtStop = 0;
   {
     std::lock_guard lock(mutex);
     readAtStop = read;
-    release = true;
   }
-  changed.notify_all();
+  letGo();
   frame.reset();  // waits for the counter to end
-  platform::Files().SetFaultInjector(nullptr);
   EXPECT_EQ(readAtStop, 3);
   EXPECT_LE(read - readAtStop, 1) << "entries read after the stop";
 }
