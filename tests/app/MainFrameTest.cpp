@@ -252,7 +252,9 @@ TEST_F(MainFrameTest, EachShortcutIsTakenExactlyWhenItsMenuItemIsEnabled) {
       // A key left to the tree moves the focus to the item starting with that digit.
       const bool taken = Tree().Selection() != shortcut.searched;
       EXPECT_EQ(taken, enabled);
-      if (!state.selected) EXPECT_EQ(frame->Selection().Mode(), ClipboardMode::None);
+      if (!state.selected) {
+        EXPECT_EQ(frame->Selection().Mode(), ClipboardMode::None);
+      }
     }
   }
   frame->Selection().Clear();

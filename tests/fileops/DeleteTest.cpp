@@ -107,19 +107,20 @@ TEST_F(DeleteTest, TheMessagesOfAFailedDeletionShowTheNormalCursor) {
   Create();
   ReadOnly(u"\\Docs\\b.txt");
   std::vector<bool> whileDeleting;
-  device.Get().Files().SetFaultInjector(
-      [&](platform::FaultPoint point, std::u16string_view, std::uint64_t) {
-        if (point == platform::FaultPoint::Delete) whileDeleting.push_back(desktop.WaitCursor());
-        return platform::kSuccess;
-      });
-  Focus(Find(u"Docs"));
-  DeleteFocused(VK_TSOFT1);
-  Capture();
-  input.Press(VK_TSOFT1);
-  Capture();
-  input.Press(VK_TSOFT1);
-  input.Run();
-  device.Get().Files().SetFaultInjector(nullptr);
+  {
+    const testing_support::ScopedFaultInjector watch(
+        device.Get().Files(), [&](platform::FaultPoint point, std::u16string_view, std::uint64_t) {
+          if (point == platform::FaultPoint::Delete) whileDeleting.push_back(desktop.WaitCursor());
+          return platform::kSuccess;
+        });
+    Focus(Find(u"Docs"));
+    DeleteFocused(VK_TSOFT1);
+    Capture();
+    input.Press(VK_TSOFT1);
+    Capture();
+    input.Press(VK_TSOFT1);
+    input.Run();
+  }
 
   ASSERT_EQ(screens.size(), 3u);
   EXPECT_TRUE(ShowsMessage(screens[1], kStrDeleteFileFailed, u"\\Docs\\b.txt")) << screens[1];

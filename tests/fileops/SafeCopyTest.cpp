@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include "platform/base/Utf.h"
 #include "platform/storage/Device.h"
 #include "platform/storage/FileSystem.h"
+#include "support/ScopedFaultInjector.h"
 #include "support/TempDevice.h"
 #include "util/PathText.h"
 
@@ -43,24 +43,16 @@ struct Step {
 
 class SafeCopyTest : public ::testing::Test {
  protected:
-  fs::path Host(const std::string& path) const { return device.Root() / path; }
-  void Put(const std::string& path, const std::string& content) {
-    fs::create_directories(Host(path).parent_path());
-    std::ofstream(Host(path), std::ios::binary) << content;
-  }
-  // Read from the host side, so that no check trusts the code under test.
+  void Put(const std::string& path, const std::string& content) { device.WriteFile(path, content); }
+  // Read from the host side, so that no check trusts the code under test; false when
+  // the file cannot be opened.
   bool Read(const std::string& path, std::string* content) const {
-    std::ifstream in(Host(path), std::ios::binary);
+    std::ifstream in(device.Host(path), std::ios::binary);
     if (!in) return false;
     content->assign(std::istreambuf_iterator<char>(in), {});
     return true;
   }
-  std::vector<std::string> Names(const std::string& folder) const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Host(folder))) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names(const std::string& folder) const { return device.Names(folder); }
 
   testing_support::TempDevice device;
 };
@@ -109,7 +101,7 @@ TEST_F(SafeCopyTest, EveryFailedStepKeepsTheTargetAndLeavesNoTemporaryFile) {
     fs::remove_all(device.Root());
     fs::create_directories(device.Root());
     Put("Src/a.txt", newContent);
-    fs::create_directories(Host("Dst"));
+    device.MakeFolder("Dst");
     if (step.targetExists) Put("Dst/a.txt", oldContent);
     platform::FileSystem& files = device.Get().Files();
     if (step.sourceReadOnly) {
@@ -119,20 +111,23 @@ TEST_F(SafeCopyTest, EveryFailedStepKeepsTheTargetAndLeavesNoTemporaryFile) {
     // Whatever the step, the target is whole whenever the copy touches the file system.
     std::map<FaultPoint, int> calls;
     int looks = 0;
-    files.SetFaultInjector([&](FaultPoint point, std::u16string_view, std::uint64_t) {
-      if (step.targetExists) {
-        std::string content;
-        EXPECT_TRUE(Read("Dst/a.txt", &content)) << "the target is missing";
-        EXPECT_TRUE(content == oldContent || content == newContent) << "the target is torn";
-        ++looks;
-      }
-      const int nth = ++calls[point];
-      for (const Fault& fault : step.faults)
-        if (fault.point == point && fault.nth == nth) return fault.error;
-      return kSuccess;
-    });
-    const ErrorCode result = CopyFileReplacing(u"\\Src\\a.txt", u"\\Dst\\a.txt");
-    files.SetFaultInjector(nullptr);
+    ErrorCode result;
+    {
+      const testing_support::ScopedFaultInjector faults(
+          files, [&](FaultPoint point, std::u16string_view, std::uint64_t) {
+            if (step.targetExists) {
+              std::string content;
+              EXPECT_TRUE(Read("Dst/a.txt", &content)) << "the target is missing";
+              EXPECT_TRUE(content == oldContent || content == newContent) << "the target is torn";
+              ++looks;
+            }
+            const int nth = ++calls[point];
+            for (const Fault& fault : step.faults)
+              if (fault.point == point && fault.nth == nth) return fault.error;
+            return kSuccess;
+          });
+      result = CopyFileReplacing(u"\\Src\\a.txt", u"\\Dst\\a.txt");
+    }
 
     EXPECT_EQ(result, step.result);
     for (const Fault& fault : step.faults) EXPECT_GE(calls[fault.point], fault.nth) << "the step never came";
@@ -151,7 +146,7 @@ TEST_F(SafeCopyTest, EveryFailedStepKeepsTheTargetAndLeavesNoTemporaryFile) {
         EXPECT_EQ(content, newContent);
         break;
       case Outcome::Missing:
-        EXPECT_FALSE(fs::exists(Host("Dst/a.txt")));
+        EXPECT_FALSE(device.Exists("Dst/a.txt"));
         break;
     }
     const std::vector<std::string> expected =
@@ -189,7 +184,7 @@ TEST_F(SafeCopyTest, ReplaceWithFileLeavesTheTemporaryNowhere) {
     fs::create_directories(device.Root());
     platform::FileSystem& files = device.Get().Files();
     if (c.targetIsFolder) {
-      fs::create_directories(Host("Dst/a.txt"));
+      device.MakeFolder("Dst/a.txt");
     } else {
       Put("Dst/a.txt", "old");
     }

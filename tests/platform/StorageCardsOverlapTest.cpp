@@ -58,7 +58,9 @@ class StorageCardsOverlapTest : public ::testing::TestWithParam<CardPlace> {
 
 TEST_P(StorageCardsOverlapTest, ACardOverlappingTheDeviceOrAnotherCardIsRefused) {
   const CardPlace& c = GetParam();
-  if (c.first) ASSERT_EQ(StorageCards::Insert(u"First", Place(c.first)), kSuccess);
+  if (c.first) {
+    ASSERT_EQ(StorageCards::Insert(u"First", Place(c.first)), kSuccess);
+  }
   EXPECT_EQ(StorageCards::Insert(u"Second", Place(c.second)), c.expected) << Place(c.second);
   EXPECT_EQ(Mounted(u"Second"), c.expected == kSuccess);
 }

@@ -62,7 +62,9 @@ void ExpectFitsWithDistinctControls(const platform::DialogTemplate& dialog, bool
     const platform::DialogItemTemplate& item = dialog.items[i];
     SCOPED_TRACE(::testing::Message() << "control " << item.id);
     EXPECT_TRUE(ids.insert(item.id).second) << "id used twice";
-    if (allTexted) EXPECT_FALSE(item.text.empty());
+    if (allTexted) {
+      EXPECT_FALSE(item.text.empty());
+    }
     EXPECT_FALSE(item.rect.IsEmpty());
     EXPECT_EQ(item.rect.Intersect(workArea), item.rect) << "outside the work area";
     for (std::size_t j = 0; j < i; ++j) {
