@@ -5,17 +5,16 @@
 #include <thread>
 #include <vector>
 
-#include "platform/storage/Device.h"
-#include "platform/storage/FileSystem.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Utf.h"
+#include "platform/storage/Device.h"
+#include "platform/storage/FileSystem.h"
 #include "platform/windowing/WindowDirectory.h"
 #include "resources/CommandIds.h"
 
 namespace ferrolind {
 
-int HandOffToRunningInstance(const std::filesystem::path& deviceDir,
-                             std::u16string_view commandLine) {
+int HandOffToRunningInstance(const std::filesystem::path& deviceDir, std::u16string_view commandLine) {
   const auto running = platform::WindowDirectory::Find(deviceDir, kInstanceIdentifier);
   if (running) platform::WindowDirectory::SetForeground(*running);
   if (commandLine.empty()) return kExitSecondStart;
@@ -24,14 +23,12 @@ int HandOffToRunningInstance(const std::filesystem::path& deviceDir,
   const std::vector<std::uint8_t> bytes = platform::ToUtf16LeBytes(commandLine, false);
   std::uint32_t written = 0;
   platform::FileHandle file;
-  if (platform::Files().Open(kHandOffFile, platform::Access::Write,
-                             platform::Disposition::CreateAlways, platform::kAttrNormal,
-                             &file) == platform::kSuccess) {
+  if (platform::Files().Open(kHandOffFile, platform::Access::Write, platform::Disposition::CreateAlways,
+                             platform::kAttrNormal, &file) == platform::kSuccess) {
     // Whatever the write's outcome, the count it reported is what the notification
     // carries; the running instance takes the text only when it reads exactly that many
     // bytes, so a close that fails and leaves the file short is caught there too.
-    static_cast<void>(
-        file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written));
+    static_cast<void>(file.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written));
     static_cast<void>(file.Close());
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -45,9 +42,8 @@ int HandOffToRunningInstance(const std::filesystem::path& deviceDir,
 
 std::optional<std::u16string> ReadHandOff(std::uint32_t announcedBytes) {
   platform::FileHandle file;
-  if (platform::Files().Open(kHandOffFile, platform::Access::Read,
-                             platform::Disposition::OpenAlways, platform::kAttrNormal,
-                             &file) != platform::kSuccess)
+  if (platform::Files().Open(kHandOffFile, platform::Access::Read, platform::Disposition::OpenAlways,
+                             platform::kAttrNormal, &file) != platform::kSuccess)
     return std::nullopt;
   // The count comes from another process: never allocate more than the file holds.
   std::uint64_t size = 0;
@@ -58,8 +54,7 @@ std::optional<std::u16string> ReadHandOff(std::uint32_t announcedBytes) {
   std::uint32_t total = 0;
   while (total < wanted) {
     std::uint32_t done = 0;
-    if (file.Read(bytes.data() + total, wanted - total, &done) != platform::kSuccess || done == 0)
-      break;
+    if (file.Read(bytes.data() + total, wanted - total, &done) != platform::kSuccess || done == 0) break;
     total += done;
   }
   // Only read from, so closing cannot lose anything.

@@ -20,8 +20,7 @@ inline constexpr int kExitMutexFailed = 2;
 
 // A second start: raises the running window and hands it `commandLine` through the
 // hand-off file. Returns the process exit code.
-int HandOffToRunningInstance(const std::filesystem::path& deviceDir,
-                             std::u16string_view commandLine);
+int HandOffToRunningInstance(const std::filesystem::path& deviceDir, std::u16string_view commandLine);
 
 // The running instance's side: reads `announcedBytes` from the hand-off file. The text
 // is returned, and the file deleted, only when exactly that many bytes (more than 0)

@@ -2,12 +2,14 @@
 
 #include "app/HandOff.h"
 #include "app/MainCommand.h"
-#include "platform/windowing/Desktop.h"
 #include "platform/base/Keys.h"
+#include "platform/base/SystemInfo.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/SoftKeyBar.h"
 #include "platform/controls/Static.h"
-#include "platform/base/SystemInfo.h"
+#include "platform/shell/ShellChangeNotify.h"
+#include "platform/shell/ShellInfo.h"
+#include "platform/windowing/Desktop.h"
 #include "platform/windowing/TextScreen.h"
 #include "resources/BitmapIds.h"
 #include "resources/CommandIds.h"
@@ -19,8 +21,6 @@
 #include "util/ByteCount.h"
 #include "util/FormatText.h"
 #include "util/PathText.h"
-#include "platform/shell/ShellChangeNotify.h"
-#include "platform/shell/ShellInfo.h"
 
 namespace ferrolind {
 
@@ -39,8 +39,8 @@ constexpr int kStripHeight = 20;
 
 // Creates a child control that the platform owns and deletes with its parent.
 template <typename T>
-T* CreateChild(Hwnd parent, std::u16string_view className, std::u16string_view text,
-               std::uint32_t style, const Rect& rect, std::uint32_t id = 0) {
+T* CreateChild(Hwnd parent, std::u16string_view className, std::u16string_view text, std::uint32_t style,
+               const Rect& rect, std::uint32_t id = 0) {
   auto* child = new T();
   if (!child->Create(parent, className, text, style | platform::WS_CHILD, rect, id)) {
     delete child;
@@ -63,8 +63,7 @@ MainFrame::~MainFrame() {
   // Values loaded at a failed start may not exist: then nothing is written.
   if (settingsLoaded_) {
     SaveSettings(settings_, [](std::u16string_view text, std::u16string_view caption) {
-      platform::MessageBox(platform::kNoWindow, text, caption,
-                           platform::MB_OK | platform::MB_ICONERROR);
+      platform::MessageBox(platform::kNoWindow, text, caption, platform::MB_OK | platform::MB_ICONERROR);
     });
   }
   if (Handle() != platform::kNoWindow) platform::Screen().DestroyWindow(Handle());
@@ -100,19 +99,18 @@ LResult MainFrame::CreateMainFrame() {
   const int height = client.Height() - (settings_.hideStatus ? kStripHeight : 2 * kStripHeight);
   auto* tree = CreateChild<platform::TreeView>(
       Handle(), platform::kClassTreeView, u"",
-      platform::WS_VISIBLE | platform::WS_TABSTOP | platform::TVS_HASBUTTONS |
-          platform::TVS_HASLINES | platform::TVS_LINESATROOT | platform::TVS_DISABLEDRAGDROP |
-          platform::TVS_SHOWSELALWAYS,
+      platform::WS_VISIBLE | platform::WS_TABSTOP | platform::TVS_HASBUTTONS | platform::TVS_HASLINES |
+          platform::TVS_LINESATROOT | platform::TVS_DISABLEDRAGDROP | platform::TVS_SHOWSELALWAYS,
       {0, kStripHeight, client.Width(), kStripHeight + height}, kTreeId);
   tree_.Attach(tree, Handle());
 
   for (std::uint32_t id = kBmpHeaderBackground; id <= kBmpIndicatorClear; ++id)
     bitmaps_[id - kBmpHeaderBackground] = LoadBitmap(id);
   CreateStrips();
-  infoLine_.Attach(Handle(), {labels_[kInfoFirstRow], labels_[kInfoSecondRow], pictures_[kReadOnly],
-                              pictures_[kHidden], pictures_[kSystem], pictures_[kInRom],
-                              bitmaps_[kBmpIndicatorSet - kBmpHeaderBackground],
-                              bitmaps_[kBmpIndicatorClear - kBmpHeaderBackground]});
+  infoLine_.Attach(Handle(),
+                   {labels_[kInfoFirstRow], labels_[kInfoSecondRow], pictures_[kReadOnly], pictures_[kHidden],
+                    pictures_[kSystem], pictures_[kInRom], bitmaps_[kBmpIndicatorSet - kBmpHeaderBackground],
+                    bitmaps_[kBmpIndicatorClear - kBmpHeaderBackground]});
 
   AttachIcons();
   UpdateMenuState();
@@ -142,13 +140,12 @@ void MainFrame::CreateStrips() {
   const std::uint32_t infoStyle = infoVisible ? platform::WS_VISIBLE : 0;
 
   auto picture = [&](Picture slot, const Rect& rect, std::uint32_t bitmap, std::uint32_t style) {
-    auto* control = CreateChild<platform::BitmapStatic>(Handle(), platform::kClassStatic, u"",
-                                                         style, rect);
+    auto* control = CreateChild<platform::BitmapStatic>(Handle(), platform::kClassStatic, u"", style, rect);
     if (control) control->SetBitmap(bitmaps_[bitmap - kBmpHeaderBackground]);
     pictures_[slot] = control;
   };
-  auto label = [&](Label slot, const Rect& rect, std::u16string_view text,
-                   const platform::FontSpec& font, std::uint32_t style) {
+  auto label = [&](Label slot, const Rect& rect, std::u16string_view text, const platform::FontSpec& font,
+                   std::uint32_t style) {
     auto* control = CreateChild<MainFrameLabel>(Handle(), platform::kClassStatic, text, style, rect);
     if (control) control->SetFont(font);
     labels_[slot] = control;
@@ -182,8 +179,8 @@ void MainFrame::AttachIcons() {
   platform::FileInfo folder;
   // Asked by attributes the shell does not touch the disk; should it fail all the same,
   // the index stays -1 and folders are drawn without a picture.
-  static_cast<void>(platform::GetFileInfo(
-      u"*.*", platform::kAttrDirectory, kSmallIndex | platform::SHGFI_USEFILEATTRIBUTES, &folder));
+  static_cast<void>(platform::GetFileInfo(u"*.*", platform::kAttrDirectory,
+                                          kSmallIndex | platform::SHGFI_USEFILEATTRIBUTES, &folder));
   // The closed and the open folder use the same picture, as the phone's main window does.
   tree_.SetIcons(folder.iconIndex, folder.iconIndex, [](std::u16string_view path) {
     platform::FileInfo file;
@@ -224,8 +221,7 @@ void MainFrame::UpdateMenuState() {
 
 LResult MainFrame::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
-    case platform::WM_CREATE:
-      return CreateMainFrame();
+    case platform::WM_CREATE: return CreateMainFrame();
     case platform::WM_DESTROY:
       platform::ShellChangeNotifyDeregister(Handle());
       platform::Screen().PostQuitMessage(0);
@@ -234,29 +230,22 @@ LResult MainFrame::WindowProc(std::uint32_t message, WParam wParam, LParam lPara
       // The user closing the program from outside goes the way of "Zavřít".
       CloseMainWindow();
       return 0;
-    case platform::WM_ACTIVATE:
-      ActivateOwnWindow(wParam, lParam);
-      return 0;
+    case platform::WM_ACTIVATE: ActivateOwnWindow(wParam, lParam); return 0;
     case platform::WM_SETFOCUS:
       if (tree_.Control()) platform::Screen().SetFocus(tree_.Control()->Handle());
       return 0;
     case platform::WM_NOTIFY:
       if (lParam) return OnNotify(*reinterpret_cast<const platform::NotifyHeader*>(lParam));
       return 0;
-    case platform::WM_COMMAND:
-      OnCommand(platform::LoWord(wParam), lParam);
-      return 0;
+    case platform::WM_COMMAND: OnCommand(platform::LoWord(wParam), lParam); return 0;
     case platform::WM_TIMER:
       if (wParam == InfoLine::kTimerId) infoLine_.OnInfoTimer();
       return 0;
     case WM_FOLDERCOUNTED:
       if (lParam) infoLine_.OnFolderCounted(*reinterpret_cast<const FolderCount*>(lParam));
       return 0;
-    case platform::WM_FILECHANGEINFO:
-      OnStorageChange(lParam);
-      return 0;
-    default:
-      return DefaultProc(message, wParam, lParam);
+    case platform::WM_FILECHANGEINFO: OnStorageChange(lParam); return 0;
+    default: return DefaultProc(message, wParam, lParam);
   }
 }
 
@@ -274,8 +263,7 @@ LResult MainFrame::OnNotify(const platform::NotifyHeader& header) {
       tree_.OnItemExpanding(notify.itemNew.item, notify.action);
       return 0;  // the expansion is always allowed
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -297,16 +285,16 @@ void MainFrame::OnCommand(std::uint32_t id, LParam lParam) {
 
 void MainFrame::RenderText(platform::TextScreen& screen) {
   auto text = [&](Label slot) { return labels_[slot] ? labels_[slot]->Text() : std::u16string(); };
-  screen.Line(text(kHeaderCaption) + u" " + text(kHeaderFolders) + u" | " + text(kHeaderFiles) +
-              u" | " + text(kHeaderBytes));
+  screen.Line(text(kHeaderCaption) + u" " + text(kHeaderFolders) + u" | " + text(kHeaderFiles) + u" | " +
+              text(kHeaderBytes));
   if (platform::TreeView* tree = tree_.Control()) {
     platform::TextScreen::Indent indent(screen);
     tree->RenderText(screen);
   }
   if (settings_.hideStatus) return;
   auto indicator = [&](Picture slot, std::u16string_view name) {
-    const bool set = pictures_[slot] &&
-                     pictures_[slot]->GetBitmap() == bitmaps_[kBmpIndicatorSet - kBmpHeaderBackground];
+    const bool set =
+        pictures_[slot] && pictures_[slot]->GetBitmap() == bitmaps_[kBmpIndicatorSet - kBmpHeaderBackground];
     return std::u16string(name) + (set ? u"+" : u"-");
   };
   screen.Line(text(kInfoFirstRow) + u" | " + text(kInfoSecondRow) + u" | " + indicator(kReadOnly, u"R") +
@@ -330,9 +318,7 @@ void MainFrame::ActivateOwnWindow(WParam wParam, LParam lParam) {
   }
 }
 
-void MainFrame::CloseMainWindow() {
-  platform::Screen().PostMessage(Handle(), platform::WM_DESTROY);
-}
+void MainFrame::CloseMainWindow() { platform::Screen().PostMessage(Handle(), platform::WM_DESTROY); }
 
 void MainFrame::ShowAbout() {
   PhoneDialog about(kDlgAbout, kBarAccept, FailureReports::SoftKeyBarOnly);

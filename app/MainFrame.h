@@ -11,11 +11,11 @@
 #include "model/FavoritesMap.h"
 #include "model/SelectionSet.h"
 #include "model/Settings.h"
-#include "platform/graphics/Bitmap.h"
 #include "platform/controls/BitmapStatic.h"
-#include "platform/graphics/Canvas.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/TreeView.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/windowing/Window.h"
 #include "ui/MainFrameLabel.h"
 
@@ -68,10 +68,25 @@ class MainFrame : public platform::Window, public FrameContext {
 
  private:
   // The labels and pictures of the header and the information line.
-  enum Label { kInfoFirstRow, kInfoSecondRow, kHeaderCaption, kHeaderFolders, kHeaderFiles,
-               kHeaderBytes, kLabelCount };
-  enum Picture { kHeaderBackground, kInfoBackground, kInfoIcon, kReadOnly, kHidden, kSystem,
-                 kInRom, kPictureCount };
+  enum Label {
+    kInfoFirstRow,
+    kInfoSecondRow,
+    kHeaderCaption,
+    kHeaderFolders,
+    kHeaderFiles,
+    kHeaderBytes,
+    kLabelCount
+  };
+  enum Picture {
+    kHeaderBackground,
+    kInfoBackground,
+    kInfoIcon,
+    kReadOnly,
+    kHidden,
+    kSystem,
+    kInRom,
+    kPictureCount
+  };
 
   platform::LResult CreateMainFrame();
   void CreateStrips();

@@ -4,8 +4,8 @@
 
 #include "app/HandOff.h"
 #include "app/MainFrame.h"
-#include "platform/windowing/Desktop.h"
 #include "platform/storage/NamedMutex.h"
+#include "platform/windowing/Desktop.h"
 #include "platform/windowing/WindowDirectory.h"
 #include "resources/CommandIds.h"
 
@@ -29,8 +29,7 @@ int RunFerrolind(const std::filesystem::path& deviceDir, std::u16string_view com
     platform::WindowDirectory directory(desktop, deviceDir);
     directory.Publish(kInstanceIdentifier, frame.Handle(),
                       [](std::uint32_t message, platform::WParam wParam, platform::LParam) {
-                        return message == platform::WM_COMMAND &&
-                               platform::LoWord(wParam) == kCmdReadHandOff;
+                        return message == platform::WM_COMMAND && platform::LoWord(wParam) == kCmdReadHandOff;
                       });
 
     if (!commandLine.empty()) {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "platform/graphics/Canvas.h"
 #include "platform/base/DateTimeFormat.h"
-#include "platform/windowing/Desktop.h"
-#include "platform/storage/Device.h"
 #include "platform/base/Keys.h"
 #include "platform/base/PlatformLanguage.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/storage/Device.h"
+#include "platform/windowing/Desktop.h"
 #include "resources/StringTable.h"
 #include "resources/cs/CzechResources.h"
 
@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
   }
   std::sort(latencies.begin(), latencies.end());
   std::printf("first complete frame: %.0f us after start\n", firstFrame);
-  std::printf("key press to next frame over %d presses: median %.0f us, 90th percentile %.0f us\n",
-              presses, latencies[latencies.size() / 2], latencies[latencies.size() * 9 / 10]);
+  std::printf("key press to next frame over %d presses: median %.0f us, 90th percentile %.0f us\n", presses,
+              latencies[latencies.size() / 2], latencies[latencies.size() * 9 / 10]);
   desktop.PostMessage(frame->Handle(), platform::WM_CLOSE);
   desktop.RunMessageLoop();
   frame.reset();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/storage/FileSystem.h"
 #include "platform/base/Utf.h"
+#include "platform/storage/FileSystem.h"
 
 namespace {
 
@@ -21,16 +21,15 @@ int Prepare(platform::FileSystem& fs, long count) {
     const std::u16string path = u"\\Many\\file" + platform::FromUtf8(std::to_string(i)) + u".dat";
     platform::FileHandle file;
     const std::uint32_t attributes = i % 100 == 0 ? platform::kAttrHidden : platform::kAttrNormal;
-    if (platform::ErrorCode e = fs.Open(path, platform::Access::Write,
-                                        platform::Disposition::CreateNew, attributes, &file);
+    if (platform::ErrorCode e =
+            fs.Open(path, platform::Access::Write, platform::Disposition::CreateNew, attributes, &file);
         e != platform::kSuccess) {
       std::fprintf(stderr, "cannot create file %ld: error %u\n", i, platform::ErrorNumber(e));
       return 1;
     }
     std::uint32_t done = 0;
     const std::string content(static_cast<std::size_t>(i % 7), 'x');
-    if (platform::ErrorCode e =
-            file.Write(content.data(), static_cast<std::uint32_t>(content.size()), &done);
+    if (platform::ErrorCode e = file.Write(content.data(), static_cast<std::uint32_t>(content.size()), &done);
         e != platform::kSuccess) {
       std::fprintf(stderr, "cannot write file %ld: error %u\n", i, platform::ErrorNumber(e));
       return 1;

@@ -24,8 +24,7 @@ constexpr int kOperations = 10000;
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "registry-bench-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "registry-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }
@@ -67,10 +66,8 @@ KeyHandle SettingsKey(Registry& registry) {
 }
 
 // Fills the registry a benchmark reads: a value missing here would make the numbers lie.
-void SetDwordOrDie(Registry& registry, KeyHandle key, std::u16string_view name,
-                   std::uint32_t value) {
-  if (registry.SetValue(key, name, platform::ValueType::Dword, &value, 4) != platform::kSuccess)
-    std::abort();
+void SetDwordOrDie(Registry& registry, KeyHandle key, std::u16string_view name, std::uint32_t value) {
+  if (registry.SetValue(key, name, platform::ValueType::Dword, &value, 4) != platform::kSuccess) std::abort();
 }
 
 void CloseOrDie(Registry& registry, KeyHandle key) {
@@ -100,8 +97,7 @@ void BM_SetValueReplace(benchmark::State& state) {
   auto registry = OpenOrDie(folder.Path() / "registry.sqlite3");
   const KeyHandle key = SettingsKey(*registry);
   const std::vector<std::u16string> names = Names(100);
-  for (std::uint32_t i = 0; i < names.size(); ++i)
-    SetDwordOrDie(*registry, key, names[i], i);
+  for (std::uint32_t i = 0; i < names.size(); ++i) SetDwordOrDie(*registry, key, names[i], i);
   std::uint32_t i = 0;
   for (auto _ : state) {
     if (registry->SetValue(key, names[i % names.size()], platform::ValueType::Dword, &i, 4) !=
@@ -119,8 +115,7 @@ void BM_QueryValue(benchmark::State& state) {
   auto registry = OpenOrDie(folder.Path() / "registry.sqlite3");
   const KeyHandle key = SettingsKey(*registry);
   const std::vector<std::u16string> names = Names(kOperations);
-  for (std::uint32_t i = 0; i < names.size(); ++i)
-    SetDwordOrDie(*registry, key, names[i], i);
+  for (std::uint32_t i = 0; i < names.size(); ++i) SetDwordOrDie(*registry, key, names[i], i);
   std::mt19937 random(7);
   std::vector<int> order(kOperations);
   for (int& index : order) index = static_cast<int>(random() % kOperations);
@@ -156,8 +151,7 @@ void BM_EnumValues100(benchmark::State& state) {
   auto registry = OpenOrDie(folder.Path() / "registry.sqlite3");
   const KeyHandle key = SettingsKey(*registry);
   const std::vector<std::u16string> names = Names(100);
-  for (std::uint32_t i = 0; i < names.size(); ++i)
-    SetDwordOrDie(*registry, key, names[i], i);
+  for (std::uint32_t i = 0; i < names.size(); ++i) SetDwordOrDie(*registry, key, names[i], i);
   for (auto _ : state) {
     std::u16string name;
     std::uint32_t index = 0;
@@ -176,8 +170,7 @@ void BM_Open(benchmark::State& state) {
     auto registry = OpenOrDie(file);
     const KeyHandle key = SettingsKey(*registry);
     const std::vector<std::u16string> names = Names(kOperations);
-    for (std::uint32_t i = 0; i < names.size(); ++i)
-      SetDwordOrDie(*registry, key, names[i], i);
+    for (std::uint32_t i = 0; i < names.size(); ++i) SetDwordOrDie(*registry, key, names[i], i);
   }
   for (auto _ : state) benchmark::DoNotOptimize(OpenOrDie(file));
 }

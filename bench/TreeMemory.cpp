@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/windowing/Desktop.h"
 #include "platform/controls/TreeView.h"
+#include "platform/windowing/Desktop.h"
 
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 10000;

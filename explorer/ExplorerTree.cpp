@@ -4,19 +4,19 @@
 
 #include "platform/base/CaseFold.h"
 #include "platform/base/Collation.h"
-#include "platform/windowing/Desktop.h"
-#include "platform/windowing/WaitCursor.h"
-#include "platform/storage/Device.h"
 #include "platform/base/Keys.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/storage/Device.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/windowing/WaitCursor.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "util/PathText.h"
 
 namespace ferrolind {
 
-using platform::TreeItem;
 using platform::kNoTreeItem;
+using platform::TreeItem;
 
 namespace {
 
@@ -169,9 +169,8 @@ void ExplorerTree::SortLevel(TreeItem parent) {
   tree_->SortChildren(parent);
   if (settings_.sortMode == 1) {
     // Folders before files, each group keeping its name order.
-    tree_->SortChildrenBy(parent, [](std::uint32_t a, std::uint32_t b) {
-      return static_cast<int>(a) - static_cast<int>(b);
-    });
+    tree_->SortChildrenBy(
+        parent, [](std::uint32_t a, std::uint32_t b) { return static_cast<int>(a) - static_cast<int>(b); });
   }
 }
 
@@ -235,9 +234,8 @@ bool ExplorerTree::RevealPath(std::u16string_view path) {
 void ExplorerTree::RefreshFolder() {
   if (!tree_ || GetFocusedKind() == ItemKind::None) return;
   const TreeItem focused = tree_->Selection();
-  const TreeItem target = (GetFocusedKind() == ItemKind::Folder && IsExpanded(focused))
-                              ? focused
-                              : tree_->ParentOf(focused);
+  const TreeItem target =
+      (GetFocusedKind() == ItemKind::Folder && IsExpanded(focused)) ? focused : tree_->ParentOf(focused);
   const platform::WaitCursor wait;
   tree_->SetRedraw(false);
   if (target == kNoTreeItem) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/Settings.h"
 #include "model/SelectionSet.h"
+#include "model/Settings.h"
 #include "platform/base/Messages.h"
 #include "platform/controls/TreeView.h"
 

@@ -2,11 +2,11 @@
 
 #include <chrono>
 
-#include "platform/windowing/Desktop.h"
-#include "platform/storage/Device.h"
-#include "platform/base/Keys.h"
 #include "platform/base/DateTimeFormat.h"
+#include "platform/base/Keys.h"
 #include "platform/base/SystemTime.h"
+#include "platform/storage/Device.h"
+#include "platform/windowing/Desktop.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "util/ByteCount.h"
@@ -84,8 +84,8 @@ void InfoLine::ReapFinishedWorkers() {
 }
 
 void InfoLine::UpdateInfoLine() {
-  const std::u16string path = tree_.GetItemPath(tree_.Control() ? tree_.Control()->Selection()
-                                                                : platform::kNoTreeItem);
+  const std::u16string path =
+      tree_.GetItemPath(tree_.Control() ? tree_.Control()->Selection() : platform::kNoTreeItem);
   if (path.empty()) return;
   platform::FindData entry;
   if (platform::Files().Stat(path, &entry) != platform::kSuccess) return;
@@ -120,8 +120,7 @@ void InfoLine::UpdateInfoLine() {
   show(controls_.inRom, platform::kAttrInRom);
 }
 
-void InfoLine::FolderCountWorker(InfoWorkerBlock* block, std::u16string path,
-                                 std::uint64_t generation) {
+void InfoLine::FolderCountWorker(InfoWorkerBlock* block, std::u16string path, std::uint64_t generation) {
   std::int32_t folders = 0;
   std::int32_t files = 0;
   platform::FindOptions counts;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "explorer/ExplorerTree.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/controls/BitmapStatic.h"
-#include "platform/storage/FileSystem.h"
 #include "platform/base/Messages.h"
+#include "platform/controls/BitmapStatic.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/storage/FileSystem.h"
 #include "platform/windowing/Window.h"
 
 namespace ferrolind {
@@ -78,8 +78,7 @@ class InfoLine {
   static constexpr std::uint32_t kTimerPeriodMs = 300;
 
  private:
-  static void FolderCountWorker(InfoWorkerBlock* block, std::u16string path,
-                                std::uint64_t generation);
+  static void FolderCountWorker(InfoWorkerBlock* block, std::u16string path, std::uint64_t generation);
   void WaitForPreviousWorker();
   void ReapFinishedWorkers();
 

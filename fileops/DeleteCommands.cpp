@@ -5,11 +5,11 @@
 
 #include "explorer/FrameContext.h"
 #include "fileops/DeleteSelectionDialog.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/storage/Device.h"
 #include "platform/windowing/Desktop.h"
 #include "platform/windowing/NormalCursor.h"
 #include "platform/windowing/WaitCursor.h"
-#include "platform/storage/Device.h"
-#include "platform/controls/MessageBox.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "util/FormatText.h"
@@ -74,9 +74,9 @@ void DeleteCommands::DeleteCurrentItem() {
   const platform::TreeItem item = tree.Control()->Selection();
   const std::u16string path = tree.GetItemPath(item);
 
-  const int answer = platform::MessageBox(
-      frame_.Handle(), FormatText(LoadString(kStrConfirmDeleteItem), {path}),
-      LoadString(kStrConfirmCaption), platform::MB_YESNO | platform::MB_ICONQUESTION);
+  const int answer =
+      platform::MessageBox(frame_.Handle(), FormatText(LoadString(kStrConfirmDeleteItem), {path}),
+                           LoadString(kStrConfirmCaption), platform::MB_YESNO | platform::MB_ICONQUESTION);
   if (answer != platform::IDYES) return;
 
   {

@@ -1,7 +1,7 @@
 #include "fileops/DeleteSelectionDialog.h"
 
-#include "platform/windowing/Desktop.h"
 #include "platform/controls/ListView.h"
+#include "platform/windowing/Desktop.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogIds.h"
 #include "resources/SoftKeyBarIds.h"
@@ -13,8 +13,7 @@ constexpr int kColumnWidth = 500;
 }  // namespace
 
 DeleteSelectionDialog::DeleteSelectionDialog(const SelectionSet& selection)
-    : PhoneDialog(kDlgDeleteSelection, kBarDelete, FailureReports::SoftKeyBarOnly),
-      selection_(selection) {}
+    : PhoneDialog(kDlgDeleteSelection, kBarDelete, FailureReports::SoftKeyBarOnly), selection_(selection) {}
 
 platform::LResult DeleteSelectionDialog::OnInitDialog() {
   if (!InitPhoneDialog()) return 0;
@@ -34,8 +33,7 @@ void DeleteSelectionDialog::FillList() {
   if (!list) return;
   // Wider than the screen: long paths can be read by scrolling sideways.
   list->InsertColumn(0, {u"", kColumnWidth});
-  for (const SelectionEntry& entry : selection_.Entries())
-    list->InsertItem({platform::kListEnd, entry.path});
+  for (const SelectionEntry& entry : selection_.Entries()) list->InsertItem({platform::kListEnd, entry.path});
   if (list->Count() > 0) {
     list->SelectItem(0);
     list->EnsureVisible(0);

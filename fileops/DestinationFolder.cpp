@@ -10,14 +10,11 @@ bool DestinationFolder(const ExplorerTree& tree, Destination* destination) {
   if (!view || view->Selection() == platform::kNoTreeItem) return false;
   const platform::TreeItem focused = view->Selection();
   switch (tree.GetFocusedKind()) {
-    case ItemKind::Folder:
-      *destination = {tree.GetItemPath(focused), focused};
-      return true;
+    case ItemKind::Folder: *destination = {tree.GetItemPath(focused), focused}; return true;
     case ItemKind::File:
       *destination = {ParentPathOf(tree.GetItemPath(focused)), view->ParentOf(focused)};
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

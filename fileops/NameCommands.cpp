@@ -4,9 +4,9 @@
 
 #include "explorer/FrameContext.h"
 #include "fileops/DestinationFolder.h"
-#include "platform/windowing/Desktop.h"
-#include "platform/storage/Device.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/storage/Device.h"
+#include "platform/windowing/Desktop.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/NameDialog.h"

@@ -8,12 +8,12 @@
 #include "fileops/SafeCopy.h"
 #include "fileops/SelectionCommands.h"
 #include "platform/base/CaseFold.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/shell/Shortcut.h"
+#include "platform/storage/Device.h"
 #include "platform/windowing/Desktop.h"
 #include "platform/windowing/NormalCursor.h"
 #include "platform/windowing/WaitCursor.h"
-#include "platform/storage/Device.h"
-#include "platform/controls/MessageBox.h"
-#include "platform/shell/Shortcut.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/QuestionBoxDialog.h"
@@ -39,8 +39,7 @@ void PasteCommands::Report(std::uint32_t messageId, std::u16string_view path) {
 }
 
 PasteName PasteCommands::ResolvePasteName(std::size_t index, bool forShortcut,
-                                          std::u16string_view destination, bool& yesToAll,
-                                          bool& noToAll) {
+                                          std::u16string_view destination, bool& yesToAll, bool& noToAll) {
   const SelectionEntry& entry = frame_.Selection().At(index);
   PasteName out{CollisionResult::Proceed, FileNameOf(entry.path), ParentPathOf(entry.path)};
   const std::u16string_view ending = forShortcut ? kShortcutEnding : std::u16string_view();
@@ -210,8 +209,7 @@ void PasteCommands::PasteSelection() {
 void PasteCommands::PasteShortcuts() {
   SelectionSet& selection = frame_.Selection();
   Destination destination;
-  if (selection.Mode() != ClipboardMode::Copy || !DestinationFolder(frame_.Tree(), &destination))
-    return;
+  if (selection.Mode() != ClipboardMode::Copy || !DestinationFolder(frame_.Tree(), &destination)) return;
 
   const platform::WaitCursor wait;
   bool yesToAll = false;

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "explorer/FrameContext.h"
-#include "platform/windowing/WaitCursor.h"
-#include "platform/storage/Device.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/storage/Device.h"
+#include "platform/windowing/WaitCursor.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "util/PathText.h"
@@ -29,7 +29,8 @@ void SelectionCommands::MarkSubtree(TreeItem item, bool marked) {
   while (!pending.empty()) {
     const TreeItem parent = pending.back();
     pending.pop_back();
-    for (TreeItem child = view->Child(parent); child != platform::kNoTreeItem; child = view->NextSibling(child)) {
+    for (TreeItem child = view->Child(parent); child != platform::kNoTreeItem;
+         child = view->NextSibling(child)) {
       MarkItem(child, marked);
       if (view->Child(child) != platform::kNoTreeItem) pending.push_back(child);
     }

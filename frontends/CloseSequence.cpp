@@ -1,7 +1,7 @@
 #include "frontends/CloseSequence.h"
 
-#include "platform/windowing/Desktop.h"
 #include "platform/base/Keys.h"
+#include "platform/windowing/Desktop.h"
 #include "platform/windowing/Window.h"
 
 namespace frontends {

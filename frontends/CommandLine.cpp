@@ -54,8 +54,7 @@ std::string CommandLine::Usage(std::string_view programName) {
   return text;
 }
 
-CommandLine::Outcome CommandLine::Parse(std::span<const std::string> args,
-                                        const Environment& environment,
+CommandLine::Outcome CommandLine::Parse(std::span<const std::string> args, const Environment& environment,
                                         std::string_view programName) {
   auto fail = [&](const std::string& message) {
     Outcome outcome;
@@ -94,11 +93,16 @@ CommandLine::Outcome CommandLine::Parse(std::span<const std::string> args,
       value = arg.substr(eq + 1);
     }
     std::optional<std::string>* single = nullptr;
-    if (name == "--device") single = &device;
-    else if (name == "--ui") single = &ui;
-    else if (name == "--script") single = &script;
-    else if (name == "--scale") single = &scale;
-    else if (name != "--card") return fail("unknown option " + name);
+    if (name == "--device")
+      single = &device;
+    else if (name == "--ui")
+      single = &ui;
+    else if (name == "--script")
+      single = &script;
+    else if (name == "--scale")
+      single = &scale;
+    else if (name != "--card")
+      return fail("unknown option " + name);
 
     if (!value) {
       if (i + 1 >= args.size()) return fail(name + " needs a value");
@@ -129,10 +133,14 @@ CommandLine::Outcome CommandLine::Parse(std::span<const std::string> args,
   }
 
   if (ui) {
-    if (*ui == "sdl") line.ui = Ui::Sdl;
-    else if (*ui == "tty") line.ui = Ui::Tty;
-    else if (*ui == "script") line.ui = Ui::Script;
-    else return fail("--ui is sdl, tty or script, not \"" + *ui + "\"");
+    if (*ui == "sdl")
+      line.ui = Ui::Sdl;
+    else if (*ui == "tty")
+      line.ui = Ui::Tty;
+    else if (*ui == "script")
+      line.ui = Ui::Script;
+    else
+      return fail("--ui is sdl, tty or script, not \"" + *ui + "\"");
   } else {
     line.ui = script ? Ui::Script : DefaultUi(environment);
   }
@@ -148,8 +156,8 @@ CommandLine::Outcome CommandLine::Parse(std::span<const std::string> args,
   if (scale) {
     const auto n = ParseInt(*scale);
     if (!n || *n < 1 || *n > kMaxScale)
-      return fail("--scale is a whole number from 1 to " + std::to_string(kMaxScale) + ", not \"" +
-                  *scale + "\"");
+      return fail("--scale is a whole number from 1 to " + std::to_string(kMaxScale) + ", not \"" + *scale +
+                  "\"");
     line.scale = *n;
   }
 

@@ -4,8 +4,7 @@
 
 namespace frontends {
 
-std::optional<KeyboardMap::PhoneKey> KeyboardMap::ForKeycode(SDL_Keycode keycode,
-                                                             std::uint16_t modifiers) {
+std::optional<KeyboardMap::PhoneKey> KeyboardMap::ForKeycode(SDL_Keycode keycode, std::uint16_t modifiers) {
   switch (keycode) {
     case SDLK_UP: return PhoneKey{platform::VK_UP, true};
     case SDLK_DOWN: return PhoneKey{platform::VK_DOWN, true};

@@ -92,8 +92,8 @@ std::optional<ScriptCommand> ScriptCommand::ParseLine(std::string_view text, int
     if (words.size() == 2) {
       const auto n = ParseNumber(words[1]);
       if (!n || !IsNumber(words[1]) || *n < 1 || *n > kMaxKeyCount)
-        return fail("key count is a whole number from 1 to " + std::to_string(kMaxKeyCount) +
-                    ", not \"" + std::string(words[1]) + "\"");
+        return fail("key count is a whole number from 1 to " + std::to_string(kMaxKeyCount) + ", not \"" +
+                    std::string(words[1]) + "\"");
       command.count = static_cast<int>(*n);
     }
     return command;
@@ -128,8 +128,8 @@ std::optional<ScriptCommand> ScriptCommand::ParseLine(std::string_view text, int
     if (words.size() != 1) return fail("usage: wait MS");
     const auto ms = ParseNumber(words[0]);
     if (!ms || !IsNumber(words[0]) || *ms > kMaxMilliseconds)
-      return fail("wait takes milliseconds from 0 to " + std::to_string(kMaxMilliseconds) +
-                  ", not \"" + std::string(words[0]) + "\"");
+      return fail("wait takes milliseconds from 0 to " + std::to_string(kMaxMilliseconds) + ", not \"" +
+                  std::string(words[0]) + "\"");
     command.kind = Kind::Wait;
     command.duration = std::chrono::milliseconds(*ms);
     return command;
@@ -162,8 +162,7 @@ std::optional<ScriptCommand> ScriptCommand::ParseLine(std::string_view text, int
     if (!msPart.empty()) {
       const auto ms = ParseNumber(msPart);
       if (!ms || *ms < 1 || *ms > kMaxMilliseconds)
-        return fail("the timeout of wait-for is milliseconds from 1 to " +
-                    std::to_string(kMaxMilliseconds));
+        return fail("the timeout of wait-for is milliseconds from 1 to " + std::to_string(kMaxMilliseconds));
       command.duration = std::chrono::milliseconds(*ms);
     }
     return command;
@@ -195,8 +194,7 @@ std::optional<ScriptCommand> ScriptCommand::ParseLine(std::string_view text, int
               "\" (commands: key type screen shot wait wait-for card quit)");
 }
 
-bool ScriptCommand::ParseScript(std::istream& in, std::vector<ScriptCommand>* commands,
-                                std::string* error) {
+bool ScriptCommand::ParseScript(std::istream& in, std::vector<ScriptCommand>* commands, std::string* error) {
   std::string text;
   int number = 0;
   while (std::getline(in, text)) {

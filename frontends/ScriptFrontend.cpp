@@ -2,10 +2,10 @@
 
 #include <ostream>
 
+#include "platform/base/Utf.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/windowing/Desktop.h"
 #include "platform/windowing/TextScreen.h"
-#include "platform/base/Utf.h"
 
 namespace frontends {
 
@@ -14,14 +14,12 @@ namespace {
 // How often a running wait-for looks at the screen even when nothing woke it.
 constexpr std::chrono::milliseconds kWaitForPoll{100};
 
-std::string LinePrefix(const ScriptCommand& command) {
-  return "line " + std::to_string(command.line) + ": ";
-}
+std::string LinePrefix(const ScriptCommand& command) { return "line " + std::to_string(command.line) + ": "; }
 
 }  // namespace
 
-ScriptFrontend::ScriptFrontend(platform::Desktop& desktop, std::istream& script,
-                               std::ostream& screenOut, std::ostream& errors)
+ScriptFrontend::ScriptFrontend(platform::Desktop& desktop, std::istream& script, std::ostream& screenOut,
+                               std::ostream& errors)
     : desktop_(desktop), screenOut_(screenOut), errors_(errors), close_(desktop) {
   std::string error;
   if (!ScriptCommand::ParseScript(script, &commands_, &error)) {
@@ -84,11 +82,8 @@ bool ScriptFrontend::RunStep(Clock::time_point now, std::optional<Clock::time_po
   if (close_.Started()) {
     Clock::time_point closeUntil;
     switch (close_.Step(now, &closeUntil)) {
-      case CloseSequence::Progress::InputGiven:
-        return true;
-      case CloseSequence::Progress::Waiting:
-        *until = closeUntil;
-        return false;
+      case CloseSequence::Progress::InputGiven: return true;
+      case CloseSequence::Progress::Waiting: *until = closeUntil; return false;
       case CloseSequence::Progress::GaveUp:
         Finish(kExitNotEnded, "the program did not end within " +
                                   std::to_string(CloseSequence::kGracePeriod.count() / 1000) +
@@ -154,9 +149,8 @@ bool ScriptFrontend::RunStep(Clock::time_point now, std::optional<Clock::time_po
         return true;
       }
       if (now >= *deadline_) {
-        Finish(kExitWaitTimedOut, LinePrefix(command) + "wait-for \"" +
-                                      platform::ToUtf8(command.text) + "\" timed out after " +
-                                      std::to_string(command.duration.count()) +
+        Finish(kExitWaitTimedOut, LinePrefix(command) + "wait-for \"" + platform::ToUtf8(command.text) +
+                                      "\" timed out after " + std::to_string(command.duration.count()) +
                                       " ms; the screen was:\n" + screen.ToUtf8() + "--- end ---");
         return true;
       }
@@ -178,7 +172,8 @@ bool ScriptFrontend::RunStep(Clock::time_point now, std::optional<Clock::time_po
       request.hostDir = command.file;
       std::string error;
       if (!cardHandler_(request, &error)) {
-        Finish(kExitScriptError, LinePrefix(command) + what + " failed" + (error.empty() ? "" : ": " + error));
+        Finish(kExitScriptError,
+               LinePrefix(command) + what + " failed" + (error.empty() ? "" : ": " + error));
         return true;
       }
       ++next_;

@@ -67,8 +67,8 @@ class ScriptFrontend : public platform::InputSource {
   CardRequest::Handler cardHandler_;
 
   std::vector<ScriptCommand> commands_;
-  std::size_t next_ = 0;         // the command running or to run
-  int pressesDone_ = 0;          // of a `key` command with a count
+  std::size_t next_ = 0;                       // the command running or to run
+  int pressesDone_ = 0;                        // of a `key` command with a count
   std::optional<Clock::time_point> deadline_;  // of a running `wait` or `wait-for`
   CloseSequence close_;
   std::optional<int> forcedExitCode_;

@@ -7,9 +7,9 @@
 #include <iostream>
 
 #include "frontends/KeyboardMap.h"
+#include "platform/base/Utf.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/windowing/Desktop.h"
-#include "platform/base/Utf.h"
 
 namespace frontends {
 
@@ -36,15 +36,16 @@ void CopyPixels(const platform::Canvas& canvas, SDL_Surface* surface) {
   auto* to = static_cast<std::uint8_t*>(surface->pixels);
   const std::size_t row = static_cast<std::size_t>(canvas.Width()) * sizeof(std::uint32_t);
   for (int y = 0; y < canvas.Height(); ++y)
-    std::memcpy(to + static_cast<std::size_t>(y) * surface->pitch, from + static_cast<std::size_t>(y) * canvas.Width(), row);
+    std::memcpy(to + static_cast<std::size_t>(y) * surface->pitch,
+                from + static_cast<std::size_t>(y) * canvas.Width(), row);
   SDL_UnlockSurface(surface);
 }
 
 }  // namespace
 
 std::vector<std::u16string> SdlFrontend::HelpItems(const Options& options) {
-  std::vector<std::u16string> items{u"\u2191\u2193\u2190\u2192 move", u"Enter = action", u"F1 / F2 = soft keys",
-                                    u"Esc / Backspace = Back", u"0-9 * #"};
+  std::vector<std::u16string> items{u"\u2191\u2193\u2190\u2192 move", u"Enter = action",
+                                    u"F1 / F2 = soft keys", u"Esc / Backspace = Back", u"0-9 * #"};
   if (options.card) items.push_back(u"F5 = card \\" + platform::FromUtf8(options.card->name) + u" in / out");
   return items;
 }
@@ -147,13 +148,11 @@ void SdlFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout)
   // Closing runs one step at each idle moment, as the key script's quit does.
   if (!forcedExitCode_) {
     switch (close_.StepWhenIdle(timeout, now, &limit)) {
-      case CloseSequence::Progress::InputGiven:
-        return;
-      case CloseSequence::Progress::Waiting:
-        break;
+      case CloseSequence::Progress::InputGiven: return;
+      case CloseSequence::Progress::Waiting: break;
       case CloseSequence::Progress::GaveUp:
-        std::cerr << "the program did not end within "
-                  << CloseSequence::kGracePeriod.count() / 1000 << " s of its window closing\n";
+        std::cerr << "the program did not end within " << CloseSequence::kGracePeriod.count() / 1000
+                  << " s of its window closing\n";
         forcedExitCode_ = kExitNotEnded;
         desktop_.PostQuitMessage(kExitNotEnded);
         return;
@@ -186,25 +185,16 @@ void SdlFrontend::Handle(const SDL_Event& event) {
     return;
   }
   switch (event.type) {
-    case SDL_QUIT:
-      close_.Start(Clock::now());
-      return;
+    case SDL_QUIT: close_.Start(Clock::now()); return;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          close_.Start(Clock::now());
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          ReleaseHeldKeys();
-          break;
+        case SDL_WINDOWEVENT_CLOSE: close_.Start(Clock::now()); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseHeldKeys(); break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-          exposed_ = true;
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_RESTORED: exposed_ = true; break;
+        default: break;
       }
       return;
     case SDL_KEYDOWN: {
@@ -246,8 +236,7 @@ void SdlFrontend::Handle(const SDL_Event& event) {
       if (!typed.empty()) desktop_.TypeText(typed);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -271,8 +260,8 @@ void SdlFrontend::ToggleCard() {
   if (cardHandler_(request, &error)) {
     cardInserted_ = !cardInserted_;
   } else {
-    std::cerr << "card " << verb << " " << request.name << " failed" << (error.empty() ? "" : ": ")
-              << error << "\n";
+    std::cerr << "card " << verb << " " << request.name << " failed" << (error.empty() ? "" : ": ") << error
+              << "\n";
   }
 }
 

@@ -21,7 +21,7 @@ union SDL_Event;
 namespace platform {
 class Canvas;
 class Desktop;
-}
+}  // namespace platform
 
 namespace frontends {
 

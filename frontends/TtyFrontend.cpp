@@ -21,9 +21,9 @@
 
 #include "frontends/TtyKeyMap.h"
 #include "frontends/TtyLayout.h"
+#include "platform/base/Utf.h"
 #include "platform/windowing/Desktop.h"
 #include "platform/windowing/TextScreen.h"
-#include "platform/base/Utf.h"
 
 namespace frontends {
 
@@ -60,7 +60,8 @@ void OnFatalSignal(int signal, siginfo_t* info, void*) {
 void OnResize(int) {
   const int saved = errno;
   gResized.store(true);
-  if (const int fd = gWakeFd.load(); fd >= 0) [[maybe_unused]] auto written = write(fd, "r", 1);
+  if (const int fd = gWakeFd.load(); fd >= 0) [[maybe_unused]]
+    auto written = write(fd, "r", 1);
   errno = saved;
 }
 
@@ -253,10 +254,8 @@ void TtyFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout)
   // Closing runs one step at each idle moment, as the key script's quit does.
   if (!forcedExitCode_) {
     switch (close_.StepWhenIdle(timeout, now, &limit)) {
-      case CloseSequence::Progress::InputGiven:
-        return;
-      case CloseSequence::Progress::Waiting:
-        break;
+      case CloseSequence::Progress::InputGiven: return;
+      case CloseSequence::Progress::Waiting: break;
       case CloseSequence::Progress::GaveUp:
         exitMessage_ = "the program did not end within " +
                        std::to_string(CloseSequence::kGracePeriod.count() / 1000) + " s of being closed\n";
@@ -331,20 +330,11 @@ void TtyFrontend::ReadKeys() {
       mustDraw_ = true;
     }
     switch (action.kind) {
-      case Kind::Press:
-        desktop_.PressKey(action.vk);
-        break;
-      case Kind::Type:
-        AppendUtf16(typed, action.character);
-        break;
-      case Kind::Card:
-        ToggleCard();
-        break;
-      case Kind::Close:
-        close_.Start(Clock::now());
-        break;
-      default:
-        break;
+      case Kind::Press: desktop_.PressKey(action.vk); break;
+      case Kind::Type: AppendUtf16(typed, action.character); break;
+      case Kind::Card: ToggleCard(); break;
+      case Kind::Close: close_.Start(Clock::now()); break;
+      default: break;
     }
   }
   flushTyped();
@@ -377,15 +367,9 @@ void TtyFrontend::Redraw() {
         for (std::size_t i = 0; i < row.text.size(); ++i)
           mvwadd_wch(stdscr, row.y, row.x + static_cast<int>(i), FrameCharacter(row.text[i]));
         continue;
-      case TtyLayout::Style::Bar:
-        wattrset(stdscr, A_REVERSE);
-        break;
-      case TtyLayout::Style::Help:
-        wattrset(stdscr, A_DIM);
-        break;
-      case TtyLayout::Style::Text:
-        wattrset(stdscr, A_NORMAL);
-        break;
+      case TtyLayout::Style::Bar: wattrset(stdscr, A_REVERSE); break;
+      case TtyLayout::Style::Help: wattrset(stdscr, A_DIM); break;
+      case TtyLayout::Style::Text: wattrset(stdscr, A_NORMAL); break;
     }
     const std::wstring wide = ForTerminal(row.text);
     mvwaddnwstr(stdscr, row.y, row.x, wide.c_str(), static_cast<int>(wide.size()));

@@ -75,7 +75,8 @@ std::vector<TtyKeyMap::Action> TtyKeyMap::Translate(const std::vector<Key>& keys
         while (i < keys.size() && !keys[i].keyCode && keys[i].value >= 0x20 && keys[i].value < 0x40) ++i;
       }
       // The final byte goes with the sequence; anything else is a key of its own.
-      const bool final = i < keys.size() && !keys[i].keyCode && keys[i].value >= 0x40 && keys[i].value <= 0x7E;
+      const bool final =
+          i < keys.size() && !keys[i].keyCode && keys[i].value >= 0x40 && keys[i].value <= 0x7E;
       if (!final) --i;
       continue;
     }
@@ -86,9 +87,9 @@ std::vector<TtyKeyMap::Action> TtyKeyMap::Translate(const std::vector<Key>& keys
 
 std::vector<std::pair<std::string, int>> TtyKeyMap::ExtraSequences() {
   return {
-      {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},                           // VT100, xterm
-      {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},  {"\033[15~", KEY_F(5)},  // rxvt, VT220
-      {"\033[[A", KEY_F(1)},   {"\033[[B", KEY_F(2)},   {"\033[[E", KEY_F(5)},   // Linux console
+      {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},                            // VT100, xterm
+      {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[15~", KEY_F(5)},  // rxvt, VT220
+      {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},  {"\033[[E", KEY_F(5)},   // Linux console
   };
 }
 

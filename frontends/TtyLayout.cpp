@@ -114,8 +114,7 @@ std::u16string SoftKeyBar(std::u16string_view line, int columns) {
     const std::u16string_view left = line.substr(0, gap + 1);
     const std::u16string_view right = line.substr(gap + kSoftKeyGap.size() - 1);
     const int used = TtyLayout::Width(left) + TtyLayout::Width(right);
-    if (used + 1 <= columns)
-      return std::u16string(left) + Spaces(columns - used) + std::u16string(right);
+    if (used + 1 <= columns) return std::u16string(left) + Spaces(columns - used) + std::u16string(right);
   }
   return PadTo(TtyLayout::Cut(line, columns), columns);
 }
@@ -185,9 +184,11 @@ std::vector<TtyLayout::Row> TtyLayout::Arrange(const std::vector<std::u16string>
   if (innerRows >= 1 && !lines.empty())
     placed.push_back({innerTop, innerLeft, TitleBar(lines.front(), innerColumns), Style::Bar});
   for (std::size_t i = first; i < end; ++i)
-    placed.push_back({innerTop + 1 + static_cast<int>(i - first), innerLeft, Cut(body[i], innerColumns), Style::Text});
+    placed.push_back(
+        {innerTop + 1 + static_cast<int>(i - first), innerLeft, Cut(body[i], innerColumns), Style::Text});
   if (innerRows >= 2 && lines.size() >= 2)
-    placed.push_back({innerTop + innerRows - 1, innerLeft, SoftKeyBar(lines.back(), innerColumns), Style::Bar});
+    placed.push_back(
+        {innerTop + innerRows - 1, innerLeft, SoftKeyBar(lines.back(), innerColumns), Style::Bar});
 
   if (border) {
     const std::u16string rule(static_cast<std::size_t>(innerColumns), kHorizontal);

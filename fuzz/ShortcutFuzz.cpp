@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::u16string target;
   if (!platform::ParseShortcutText(bytes, &target)) return 0;
   std::u16string again;
-  if (!platform::ParseShortcutText(platform::ShortcutText(target), &again) || again != target)
-    std::abort();
+  if (!platform::ParseShortcutText(platform::ShortcutText(target), &again) || again != target) std::abort();
   return 0;
 }

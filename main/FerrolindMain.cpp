@@ -11,12 +11,12 @@
 #include "frontends/SdlFrontend.h"
 #include "frontends/TtyFrontend.h"
 #include "main/DefaultDevice.h"
-#include "platform/windowing/Desktop.h"
 #include "platform/base/DateTimeFormat.h"
-#include "platform/storage/Device.h"
-#include "platform/shell/StorageCards.h"
 #include "platform/base/PlatformLanguage.h"
 #include "platform/base/Utf.h"
+#include "platform/shell/StorageCards.h"
+#include "platform/storage/Device.h"
+#include "platform/windowing/Desktop.h"
 #include "resources/StringTable.h"
 #ifdef FERROLIND_ITALIAN
 #include "resources/it/ItalianResources.h"
@@ -31,29 +31,22 @@ constexpr int kExitDeviceFailed = 1;
 // Storage cards asked for by the frontends: mounted, and the shell tells the program.
 bool ChangeCard(const frontends::CardRequest& request, std::string* error) {
   const std::u16string name = platform::FromUtf8(request.name);
-  const platform::ErrorCode status =
-      request.action == frontends::CardRequest::Action::Insert
-          ? platform::StorageCards::Insert(name, request.hostDir)
-          : platform::StorageCards::Remove(name);
+  const platform::ErrorCode status = request.action == frontends::CardRequest::Action::Insert
+                                         ? platform::StorageCards::Insert(name, request.hostDir)
+                                         : platform::StorageCards::Remove(name);
   if (status == platform::kSuccess) return true;
   *error = "card " + request.name + ": ";
   const std::string host = request.hostDir.string();
   switch (status) {
-    case platform::kErrorPathNotFound:
-      *error += host + " is no folder";
-      break;
+    case platform::kErrorPathNotFound: *error += host + " is no folder"; break;
     case platform::kErrorInvalidParameter:
       *error += host + " overlaps the device or another card (it is, holds or lies inside one)";
       break;
     case platform::kErrorAlreadyExists:
       *error += "the phone already has a top-level \\" + request.name;
       break;
-    case platform::kErrorFileNotFound:
-      *error += "no such card";
-      break;
-    default:
-      *error += "error " + std::to_string(platform::ErrorNumber(status));
-      break;
+    case platform::kErrorFileNotFound: *error += "no such card"; break;
+    default: *error += "error " + std::to_string(platform::ErrorNumber(status)); break;
   }
   return false;
 }

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/storage/Device.h"
 #include "platform/base/Utf.h"
+#include "platform/storage/Device.h"
 
 namespace ferrolind {
 
@@ -42,10 +42,9 @@ std::uint32_t RegistryKey::QueryDword(std::u16string_view name, std::uint32_t de
   if (Absent(name)) return defaultValue;
   std::uint8_t bytes[4] = {};
   std::uint32_t size = sizeof bytes;
-  if (IsOpen() && platform::Reg().QueryValue(handle_, name, nullptr, bytes, &size) ==
-                      platform::kSuccess) {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-           std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+  if (IsOpen() && platform::Reg().QueryValue(handle_, name, nullptr, bytes, &size) == platform::kSuccess) {
+    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+           std::uint32_t{bytes[3]} << 24;
   }
   if (defaultValue != kNoWriteBack) SetDword(name, defaultValue);
   return defaultValue;
@@ -53,23 +52,20 @@ std::uint32_t RegistryKey::QueryDword(std::u16string_view name, std::uint32_t de
 
 bool RegistryKey::SetDword(std::u16string_view name, std::uint32_t value) {
   if (Absent(name) || !IsOpen()) return false;
-  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value),
-                                 static_cast<std::uint8_t>(value >> 8),
+  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
                                  static_cast<std::uint8_t>(value >> 16),
                                  static_cast<std::uint8_t>(value >> 24)};
-  return platform::Reg().SetValue(handle_, name, platform::ValueType::Dword, bytes,
-                                  sizeof bytes) == platform::kSuccess;
+  return platform::Reg().SetValue(handle_, name, platform::ValueType::Dword, bytes, sizeof bytes) ==
+         platform::kSuccess;
 }
 
 std::u16string RegistryKey::QueryString(std::u16string_view name,
                                         std::optional<std::u16string_view> defaultText) {
   if (Absent(name)) return {};
   std::uint32_t size = 0;
-  if (IsOpen() &&
-      platform::Reg().QueryValue(handle_, name, nullptr, nullptr, &size) == platform::kSuccess) {
+  if (IsOpen() && platform::Reg().QueryValue(handle_, name, nullptr, nullptr, &size) == platform::kSuccess) {
     std::vector<std::uint8_t> bytes(size);
-    if (platform::Reg().QueryValue(handle_, name, nullptr, bytes.data(), &size) ==
-        platform::kSuccess) {
+    if (platform::Reg().QueryValue(handle_, name, nullptr, bytes.data(), &size) == platform::kSuccess) {
       // The text ends at its first NUL, or with the data when it has none.
       return platform::FromUtf16LeBytes(std::span(bytes.data(), size), true);
     }
@@ -83,18 +79,17 @@ bool RegistryKey::SetString(std::u16string_view name, std::u16string_view text) 
   if (Absent(name) || Absent(text) || !IsOpen()) return false;
   const std::vector<std::uint8_t> bytes = platform::ToUtf16LeBytes(text, true);
   return platform::Reg().SetValue(handle_, name, platform::ValueType::String, bytes.data(),
-                                  static_cast<std::uint32_t>(bytes.size())) ==
-         platform::kSuccess;
+                                  static_cast<std::uint32_t>(bytes.size())) == platform::kSuccess;
 }
 
 bool RegistryKey::EnumSubkey(std::u16string* name) {
-  return IsOpen() && platform::Reg().EnumKey(handle_, subkeyIndex_, name, kNameCapacity) ==
-                         platform::kSuccess;
+  return IsOpen() &&
+         platform::Reg().EnumKey(handle_, subkeyIndex_, name, kNameCapacity) == platform::kSuccess;
 }
 
 bool RegistryKey::EnumValue(std::u16string* name) {
-  return IsOpen() && platform::Reg().EnumValue(handle_, valueIndex_, name, nullptr, nullptr,
-                                               kNameCapacity) == platform::kSuccess;
+  return IsOpen() && platform::Reg().EnumValue(handle_, valueIndex_, name, nullptr, nullptr, kNameCapacity) ==
+                         platform::kSuccess;
 }
 
 bool RegistryKey::EnumFirstSubkey(std::u16string* name) {

@@ -32,8 +32,7 @@ class RegistryKey {
 
   std::uint32_t QueryDword(std::u16string_view name, std::uint32_t defaultValue);
   bool SetDword(std::u16string_view name, std::uint32_t value);
-  std::u16string QueryString(std::u16string_view name,
-                             std::optional<std::u16string_view> defaultText);
+  std::u16string QueryString(std::u16string_view name, std::optional<std::u16string_view> defaultText);
   bool SetString(std::u16string_view name, std::u16string_view text);
 
   bool EnumFirstSubkey(std::u16string* name);

@@ -15,8 +15,8 @@ namespace ferrolind {
 
 // The files and folders the user gathered anywhere in the tree, in the order added,
 // with the clipboard mode beside them. An empty set has no clipboard mode: emptying the
-// set ends the mode, and a mode asked for while it is empty stays None. Paths are unique ignoring case; a lookup by path
-// goes through an index, so large selections stay fast.
+// set ends the mode, and a mode asked for while it is empty stays None. Paths are unique ignoring case; a
+// lookup by path goes through an index, so large selections stay fast.
 class SelectionSet {
  public:
   std::size_t Count() const { return entries_.size(); }

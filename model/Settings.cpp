@@ -16,8 +16,7 @@ void LoadSettings(Settings* settings, FavoritesMap* favorites) {
   RegistryKey favoritesKey;
   favoritesKey.Open(platform::kCurrentUser, kFavoritesKey);
   std::u16string name;
-  for (bool more = favoritesKey.EnumFirstValue(&name); more;
-       more = favoritesKey.EnumNextValue(&name)) {
+  for (bool more = favoritesKey.EnumFirstValue(&name); more; more = favoritesKey.EnumNextValue(&name)) {
     std::u16string path = favoritesKey.QueryString(name, std::nullopt);
     if (!path.empty()) (*favorites)[name] = std::move(path);
   }

@@ -14,7 +14,7 @@ inline constexpr std::uint32_t kBmpTransferIcons = 129;     // 32 x 16: two 16 x
 inline constexpr std::uint32_t kBmpArchive = 130;           // 16 x 16, transparent background
 
 // The program's icon; the ".zip" association names it as the archives' icon (",-123").
-inline constexpr std::uint32_t kIconProgram = 123;          // 16 x 16, transparent background
+inline constexpr std::uint32_t kIconProgram = 123;  // 16 x 16, transparent background
 
 // Images of bitmap 129 and the colour that is left out when it is drawn.
 inline constexpr int kTransferImageInfrared = 0;

@@ -49,9 +49,9 @@ inline constexpr std::uint32_t kCmdZipSelection = 40032;
 inline constexpr std::uint32_t kCmdZipAndMail = 40033;
 inline constexpr std::uint32_t kCmdUnzipHere = 40034;
 inline constexpr std::uint32_t kCmdUnzipTo = 40036;
-inline constexpr std::uint32_t kCmdOpenArgument = 40037;   // not in a menu: start-up argument
+inline constexpr std::uint32_t kCmdOpenArgument = 40037;  // not in a menu: start-up argument
 inline constexpr std::uint32_t kCmdAddFavorite = 40038;
-inline constexpr std::uint32_t kCmdReadHandOff = 40039;    // not in a menu: second start
+inline constexpr std::uint32_t kCmdReadHandOff = 40039;  // not in a menu: second start
 inline constexpr std::uint32_t kCmdGoToFavorites = 40040;
 inline constexpr std::uint32_t kCmdShowCheckBoxes = 40041;
 inline constexpr std::uint32_t kCmdShowBoldSelection = 40042;
@@ -64,8 +64,8 @@ inline constexpr std::uint32_t kCmdToggleStatusLine = 40060;
 inline constexpr std::uint32_t kCmdShowFileTypes = 40064;  // Czech menu only
 
 // Commands that dialogs post to themselves or receive from their workers.
-inline constexpr std::uint32_t kCmdStartFolderSize = 40028;     // properties
-inline constexpr std::uint32_t kCmdAskUnreadableFile = 40035;   // archive progress
+inline constexpr std::uint32_t kCmdStartFolderSize = 40028;    // properties
+inline constexpr std::uint32_t kCmdAskUnreadableFile = 40035;  // archive progress
 
 // Search results (menu 121).
 inline constexpr std::uint32_t kCmdRevealResult = 40029;
@@ -79,7 +79,7 @@ inline constexpr std::uint32_t kCmdDialogMenu = 40045;
 // Open with (menu 122).
 inline constexpr std::uint32_t kCmdRemoveApplication = 40046;
 inline constexpr std::uint32_t kCmdAddApplication = 40047;
-inline constexpr std::uint32_t kCmdCloseDialog = 40048;         // "Zavřít" of menus 122 to 124
+inline constexpr std::uint32_t kCmdCloseDialog = 40048;  // "Zavřít" of menus 122 to 124
 inline constexpr std::uint32_t kCmdOpenWithInformation = 40049;
 
 // Favorites (menu 123 and the right soft key of bar 11).

@@ -6,8 +6,8 @@
 
 // Arrays generated at build time from resources/common/*.png (EmbedFile.cmake).
 namespace ferrolind::embedded {
-#define FERROLIND_EMBEDDED(name)          \
-  extern const std::uint8_t name[];       \
+#define FERROLIND_EMBEDDED(name)    \
+  extern const std::uint8_t name[]; \
   extern const std::size_t name##_size;
 FERROLIND_EMBEDDED(bitmap124_header_background)
 FERROLIND_EMBEDDED(bitmap125_info_background)
@@ -22,8 +22,7 @@ FERROLIND_EMBEDDED(icon123_program)
 
 namespace ferrolind {
 
-#define FERROLIND_PICTURE(name) \
-  std::span<const std::uint8_t>(embedded::name, embedded::name##_size)
+#define FERROLIND_PICTURE(name) std::span<const std::uint8_t>(embedded::name, embedded::name##_size)
 
 const std::map<std::uint32_t, std::span<const std::uint8_t>>& CommonBitmaps() {
   static const std::map<std::uint32_t, std::span<const std::uint8_t>> bitmaps = {

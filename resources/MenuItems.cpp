@@ -17,8 +17,7 @@ const platform::MenuItemTemplate* FindIn(const std::vector<platform::MenuItemTem
   return nullptr;
 }
 
-void CollectIds(const std::vector<platform::MenuItemTemplate>& items,
-                std::vector<std::uint32_t>& ids) {
+void CollectIds(const std::vector<platform::MenuItemTemplate>& items, std::vector<std::uint32_t>& ids) {
   for (const auto& item : items) {
     if (item.flags & platform::kMenuPopup) {
       CollectIds(item.items, ids);
@@ -30,13 +29,11 @@ void CollectIds(const std::vector<platform::MenuItemTemplate>& items,
 
 }  // namespace
 
-platform::MenuItemTemplate MenuCommand(std::uint32_t id, std::u16string text,
-                                       std::uint32_t flags) {
+platform::MenuItemTemplate MenuCommand(std::uint32_t id, std::u16string text, std::uint32_t flags) {
   return platform::MenuItemTemplate{id, std::move(text), flags, {}};
 }
 
-platform::MenuItemTemplate MenuPopup(std::u16string text,
-                                     std::vector<platform::MenuItemTemplate> items) {
+platform::MenuItemTemplate MenuPopup(std::u16string text, std::vector<platform::MenuItemTemplate> items) {
   return platform::MenuItemTemplate{0, std::move(text), platform::kMenuPopup, std::move(items)};
 }
 
@@ -44,8 +41,7 @@ platform::MenuItemTemplate MenuSeparator() {
   return platform::MenuItemTemplate{0, {}, platform::kMenuSeparator, {}};
 }
 
-const platform::MenuItemTemplate* FindMenuCommand(const platform::MenuTemplate& menu,
-                                                  std::uint32_t id) {
+const platform::MenuItemTemplate* FindMenuCommand(const platform::MenuTemplate& menu, std::uint32_t id) {
   return FindIn(menu.items, id);
 }
 

@@ -23,13 +23,9 @@ std::vector<std::uint32_t> Keys(const Map& map) {
 
 ResourceSet::ResourceSet(Tables tables) : tables_(std::move(tables)) {}
 
-const std::u16string* ResourceSet::String(std::uint32_t id) const {
-  return Find(tables_.strings, id);
-}
+const std::u16string* ResourceSet::String(std::uint32_t id) const { return Find(tables_.strings, id); }
 
-const platform::MenuTemplate* ResourceSet::Menu(std::uint32_t id) const {
-  return Find(tables_.menus, id);
-}
+const platform::MenuTemplate* ResourceSet::Menu(std::uint32_t id) const { return Find(tables_.menus, id); }
 
 std::span<const std::uint8_t> ResourceSet::RcData(std::uint32_t id) const {
   const auto* data = Find(tables_.rcData, id);

@@ -7,6 +7,7 @@
 #include "resources/SoftKeyBarIds.h"
 #include "resources/StringIds.h"
 
+// clang-format off
 namespace ferrolind {
 namespace {
 
@@ -109,3 +110,4 @@ std::vector<std::uint8_t> SoftKeyBarRecord(std::uint32_t bar) {
 }
 
 }  // namespace ferrolind
+// clang-format on

@@ -17,7 +17,7 @@ inline constexpr std::uint32_t kStrProgramName = 11;
 inline constexpr std::uint32_t kStrProgramDescription = 12;
 
 // Launching through the shell: the message and its reason texts by shell error code.
-inline constexpr std::uint32_t kStrOpenFailed = 13;                   // %s = reason
+inline constexpr std::uint32_t kStrOpenFailed = 13;  // %s = reason
 inline constexpr std::uint32_t kStrErrorCaption = 14;
 inline constexpr std::uint32_t kStrShellFileNotFound = 15;
 inline constexpr std::uint32_t kStrShellPathNotFound = 16;
@@ -34,23 +34,23 @@ inline constexpr std::uint32_t kStrShellUnknownError = 26;
 inline constexpr std::uint32_t kStrMailFormFailed = 27;
 
 // Selection, paste and delete.
-inline constexpr std::uint32_t kStrCopyFileFailed = 28;               // %s = path
-inline constexpr std::uint32_t kStrCopyPrefix = 29;                   // ends with a blank
+inline constexpr std::uint32_t kStrCopyFileFailed = 28;  // %s = path
+inline constexpr std::uint32_t kStrCopyPrefix = 29;      // ends with a blank
 inline constexpr std::uint32_t kStrSourceEqualsDestination = 30;
-inline constexpr std::uint32_t kStrShortcutPrefix = 31;               // ends with a blank
-inline constexpr std::uint32_t kStrMenuSelectItem = 32;               // menu text of 40021
-inline constexpr std::uint32_t kStrMenuDeselectItem = 33;             // menu text of 40021
-inline constexpr std::uint32_t kStrMoveFileFailed = 34;               // %s = path
-inline constexpr std::uint32_t kStrCreateShortcutFailed = 35;         // %s = path
-inline constexpr std::uint32_t kStrConfirmDeleteItem = 36;            // %s = path
+inline constexpr std::uint32_t kStrShortcutPrefix = 31;        // ends with a blank
+inline constexpr std::uint32_t kStrMenuSelectItem = 32;        // menu text of 40021
+inline constexpr std::uint32_t kStrMenuDeselectItem = 33;      // menu text of 40021
+inline constexpr std::uint32_t kStrMoveFileFailed = 34;        // %s = path
+inline constexpr std::uint32_t kStrCreateShortcutFailed = 35;  // %s = path
+inline constexpr std::uint32_t kStrConfirmDeleteItem = 36;     // %s = path
 inline constexpr std::uint32_t kStrConfirmCaption = 37;
-inline constexpr std::uint32_t kStrDeleteFolderFailed = 38;           // %s = path
-inline constexpr std::uint32_t kStrDeleteFileFailed = 39;             // %s = path
-inline constexpr std::uint32_t kStrCopyFolderFailed = 40;             // %s = path
-inline constexpr std::uint32_t kStrMoveFolderFailed = 41;             // %s = path
+inline constexpr std::uint32_t kStrDeleteFolderFailed = 38;  // %s = path
+inline constexpr std::uint32_t kStrDeleteFileFailed = 39;    // %s = path
+inline constexpr std::uint32_t kStrCopyFolderFailed = 40;    // %s = path
+inline constexpr std::uint32_t kStrMoveFolderFailed = 41;    // %s = path
 
 // Soft-key captions of dialogs.
-inline constexpr std::uint32_t kStrAccept = 42;                       // also "done" of search
+inline constexpr std::uint32_t kStrAccept = 42;  // also "done" of search
 inline constexpr std::uint32_t kStrClose = 43;
 
 // New file or folder and rename.
@@ -76,9 +76,9 @@ inline constexpr std::uint32_t kStrInfraredPortFailed = 60;
 inline constexpr std::uint32_t kStrReceivingFile = 61;
 inline constexpr std::uint32_t kStrFileReceived = 62;
 inline constexpr std::uint32_t kStrTransferCancelled = 63;
-inline constexpr std::uint32_t kStrReceiveOverwrite = 64;             // %s = path
+inline constexpr std::uint32_t kStrReceiveOverwrite = 64;  // %s = path
 inline constexpr std::uint32_t kStrReceiveCaption = 65;
-inline constexpr std::uint32_t kStrTransferDone = 66;                 // relabelled soft key
+inline constexpr std::uint32_t kStrTransferDone = 66;  // relabelled soft key
 inline constexpr std::uint32_t kStrSendTitle = 67;
 inline constexpr std::uint32_t kStrSendingData = 68;
 inline constexpr std::uint32_t kStrSendReadFailed = 69;
@@ -101,16 +101,16 @@ inline constexpr std::uint32_t kStrSetFolderAttributesFailed = 81;
 inline constexpr std::uint32_t kStrDelete = 82;
 inline constexpr std::uint32_t kStrDeleteTitle = 83;
 inline constexpr std::uint32_t kStrCountFailed = 84;
-inline constexpr std::uint32_t kStrFileCount = 85;                    // %d = files
+inline constexpr std::uint32_t kStrFileCount = 85;  // %d = files
 
 // Search.
 inline constexpr std::uint32_t kStrFind = 86;
 inline constexpr std::uint32_t kStrSearchThreadFailed = 87;
-inline constexpr std::uint32_t kStrFoundCount = 88;                   // %d = rows
+inline constexpr std::uint32_t kStrFoundCount = 88;  // %d = rows
 inline constexpr std::uint32_t kStrStop = 89;
 inline constexpr std::uint32_t kStrMenu = 90;
 inline constexpr std::uint32_t kStrPhoneContents = 91;
-inline constexpr std::uint32_t kStrFolderNamed = 92;                  // %s = folder name
+inline constexpr std::uint32_t kStrFolderNamed = 92;  // %s = folder name
 inline constexpr std::uint32_t kStrEnterSearchCriteria = 93;
 inline constexpr std::uint32_t kStrNameColumn = 94;
 inline constexpr std::uint32_t kStrFolderColumn = 95;
@@ -121,7 +121,7 @@ inline constexpr std::uint32_t kStrConnectFailed = 98;
 // Zip, unzip and zip-and-mail.
 inline constexpr std::uint32_t kStrCreateZipFailed = 99;
 inline constexpr std::uint32_t kStrSomeFilesNotZipped = 100;
-inline constexpr std::uint32_t kStrZipFileUnreadable = 101;           // %s = path
+inline constexpr std::uint32_t kStrZipFileUnreadable = 101;  // %s = path
 inline constexpr std::uint32_t kStrZipExists = 102;
 inline constexpr std::uint32_t kStrDeleteTempFailed = 103;
 inline constexpr std::uint32_t kStrOpenZipFailed = 104;
@@ -163,18 +163,18 @@ inline constexpr std::uint32_t kStrConfirmRemoveFavorite = 132;
 // Sending over infrared and Bluetooth.
 inline constexpr std::uint32_t kStrSendToTitle = 133;
 inline constexpr std::uint32_t kStrSend = 134;
-inline constexpr std::uint32_t kStrInfraredKey = 135;                 // key of the infrared row
+inline constexpr std::uint32_t kStrInfraredKey = 135;  // key of the infrared row
 inline constexpr std::uint32_t kStrChooseDevice = 136;
 inline constexpr std::uint32_t kStrObexInitFailed = 137;
 inline constexpr std::uint32_t kStrObexEnumerationFailed = 138;
-inline constexpr std::uint32_t kStrDeviceViaInfrared = 139;           // %s = device name
-inline constexpr std::uint32_t kStrDeviceViaBluetooth = 140;          // %s = device name
+inline constexpr std::uint32_t kStrDeviceViaInfrared = 139;   // %s = device name
+inline constexpr std::uint32_t kStrDeviceViaBluetooth = 140;  // %s = device name
 
 // Byte counts of the information line, properties and archive progress.
-inline constexpr std::uint32_t kStrBytesFormat = 141;                 // %d
-inline constexpr std::uint32_t kStrKilobytesFormat = 142;             // %.1f
-inline constexpr std::uint32_t kStrMegabytesFormat = 143;             // %.2f
-inline constexpr std::uint32_t kStrFolderCounts = 144;                // %d folders, %d files
+inline constexpr std::uint32_t kStrBytesFormat = 141;      // %d
+inline constexpr std::uint32_t kStrKilobytesFormat = 142;  // %.1f
+inline constexpr std::uint32_t kStrMegabytesFormat = 143;  // %.2f
+inline constexpr std::uint32_t kStrFolderCounts = 144;     // %d folders, %d files
 
 inline constexpr std::uint32_t kStrBluetoothOff = 145;
 inline constexpr std::uint32_t kStrBluetoothCaption = 146;
@@ -182,10 +182,10 @@ inline constexpr std::uint32_t kStrCounting = 147;
 inline constexpr std::uint32_t kStrChooseFavoritePrompt = 148;
 inline constexpr std::uint32_t kStrChooseFavorite = 149;
 inline constexpr std::uint32_t kStrFavoriteNotFound = 150;
-inline constexpr std::uint32_t kStrFileExistsOverwrite = 151;         // %s = path
+inline constexpr std::uint32_t kStrFileExistsOverwrite = 151;  // %s = path
 
 // The Czech set only.
-inline constexpr std::uint32_t kStrFolderExistsOverwrite = 152;       // %s = path
+inline constexpr std::uint32_t kStrFolderExistsOverwrite = 152;  // %s = path
 inline constexpr std::uint32_t kStrSendByMailOrMms = 153;
 inline constexpr std::uint32_t kStrChooseTypeApplication = 154;
 inline constexpr std::uint32_t kStrFileTypePropertiesTitle = 155;
@@ -198,7 +198,7 @@ inline constexpr std::uint32_t kStrProtectedExtension = 161;
 inline constexpr std::uint32_t kStrNoCommand = 162;
 inline constexpr std::uint32_t kStrConfirmDeleteFileType = 163;
 inline constexpr std::uint32_t kStrDeleteFileTypeFailed = 164;
-inline constexpr std::uint32_t kStrMovedButNotDeleted = 165;          // %s = path
+inline constexpr std::uint32_t kStrMovedButNotDeleted = 165;  // %s = path
 inline constexpr std::uint32_t kStrQuestionYes = 166;
 inline constexpr std::uint32_t kStrQuestionNo = 167;
 // Reads "1" in a translation that has string 153.

@@ -30,24 +30,15 @@ constexpr std::array<Root, 3> kRoots = {{
 
 std::string Describe(ErrorCode error) {
   switch (error) {
-    case platform::kErrorFileNotFound:
-      return "it does not exist";
-    case platform::kErrorAccessDenied:
-      return "access denied";
-    case platform::kErrorInvalidParameter:
-      return "invalid name or data";
-    case platform::kErrorBadPathName:
-      return "invalid key path";
-    case platform::kErrorKeyDeleted:
-      return "the key was deleted meanwhile";
-    case platform::kErrorSharingViolation:
-      return "the registry is busy";
-    case platform::kErrorDiskFull:
-      return "the disk is full";
-    case platform::kErrorBadDatabase:
-      return "the registry file is damaged";
-    default:
-      return "error " + std::to_string(platform::ErrorNumber(error));
+    case platform::kErrorFileNotFound: return "it does not exist";
+    case platform::kErrorAccessDenied: return "access denied";
+    case platform::kErrorInvalidParameter: return "invalid name or data";
+    case platform::kErrorBadPathName: return "invalid key path";
+    case platform::kErrorKeyDeleted: return "the key was deleted meanwhile";
+    case platform::kErrorSharingViolation: return "the registry is busy";
+    case platform::kErrorDiskFull: return "the disk is full";
+    case platform::kErrorBadDatabase: return "the registry file is damaged";
+    default: return "error " + std::to_string(platform::ErrorNumber(error));
   }
 }
 
@@ -105,8 +96,8 @@ bool ExportKey(Registry& registry, KeyHandle key, const std::u16string& path, st
 }
 
 // Opens `subkey` below `root` name by name, appending each name as stored to `path`.
-ErrorCode OpenStored(Registry& registry, KeyHandle root, std::u16string_view subkey,
-                     std::u16string* path, KeyHandle* key) {
+ErrorCode OpenStored(Registry& registry, KeyHandle root, std::u16string_view subkey, std::u16string* path,
+                     KeyHandle* key) {
   ErrorCode result = registry.OpenKey(root, u"", key);
   std::size_t start = 0;
   while (result == platform::kSuccess && start < subkey.size()) {
@@ -152,8 +143,8 @@ bool RegCommands::SplitRoot(std::u16string_view path, KeyHandle* root, std::u16s
         platform::EqualsIgnoreCase(first, candidate.abbreviation)) {
       *root = candidate.handle;
       *rootName = candidate.name;
-      *subkey = slash == std::u16string_view::npos ? std::u16string()
-                                                   : std::u16string(path.substr(slash + 1));
+      *subkey =
+          slash == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(slash + 1));
       return true;
     }
   }
@@ -205,8 +196,7 @@ bool RegCommands::Import(Registry& registry, std::string_view text, std::string*
     Target target;
     std::u16string rootName;
     if (!SplitRoot(section.path, &target.root, &rootName, &target.subkey)) {
-      *error =
-          "line " + std::to_string(section.line) + ": unknown root key in " + Utf8(section.path);
+      *error = "line " + std::to_string(section.line) + ": unknown root key in " + Utf8(section.path);
       return false;
     }
     if (!ValidSubkey(target.subkey)) {
@@ -244,14 +234,13 @@ bool RegCommands::Import(Registry& registry, std::string_view text, std::string*
         result = registry.DeleteValue(key, value.name);
         if (result == platform::kErrorFileNotFound) result = platform::kSuccess;
       } else {
-        result =
-            registry.SetValue(key, value.name, static_cast<platform::ValueType>(value.type),
-                              value.data.data(), static_cast<std::uint32_t>(value.data.size()));
+        result = registry.SetValue(key, value.name, static_cast<platform::ValueType>(value.type),
+                                   value.data.data(), static_cast<std::uint32_t>(value.data.size()));
       }
       if (result != platform::kSuccess) {
         const std::string name = value.name.empty() ? "@" : "\"" + Utf8(value.name) + "\"";
-        *error = "line " + std::to_string(value.line) + ": cannot " +
-                 (value.remove ? "delete " : "write ") + name + ": " + Describe(result);
+        *error = "line " + std::to_string(value.line) + ": cannot " + (value.remove ? "delete " : "write ") +
+                 name + ": " + Describe(result);
         return false;
       }
     }

@@ -13,8 +13,8 @@ namespace tools {
 class RegCommands {
  public:
   // Splits "HKCU\Software\X" into the root's handle, its full name and "Software\X".
-  static bool SplitRoot(std::u16string_view path, platform::KeyHandle* root,
-                        std::u16string* rootName, std::u16string* subkey);
+  static bool SplitRoot(std::u16string_view path, platform::KeyHandle* root, std::u16string* rootName,
+                        std::u16string* subkey);
 
   // REGEDIT4 text of the key at `path` and everything below it; of all three roots when
   // `path` is empty. Key names are written as stored, whatever case `path` uses.

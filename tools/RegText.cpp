@@ -171,8 +171,7 @@ class Parser {
   }
 
   bool ParseValue(std::string_view line) {
-    if (sections_->empty() || sections_->back().remove)
-      return Fail("a value must follow a [key] line");
+    if (sections_->empty() || sections_->back().remove) return Fail("a value must follow a [key] line");
     RegText::Value value;
     value.line = lineNumber_;
     std::string_view rest = line;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/storage/Registry.h"
 #include "platform/base/Utf.h"
+#include "platform/storage/Registry.h"
 #include "tools/RegCommands.h"
 
 namespace {
@@ -95,8 +95,7 @@ int main(int argc, char** argv) {
 
   const std::string& command = words[0];
   const bool known = (command == "export" && words.size() <= 2) ||
-                     (command == "import" && words.size() == 2) ||
-                     (command == "delete" && words.size() == 2);
+                     (command == "import" && words.size() == 2) || (command == "delete" && words.size() == 2);
   if (!known) {
     if (command != "export" && command != "import" && command != "delete")
       return Usage("unknown command " + command);
@@ -110,8 +109,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(device, ec);
   if (ec) return Fail("Cannot create the device folder " + device + ": " + ec.message());
-  auto registry =
-      platform::Registry::Open(std::filesystem::path(device) / "registry.sqlite3", &error);
+  auto registry = platform::Registry::Open(std::filesystem::path(device) / "registry.sqlite3", &error);
   if (!registry) return Fail(error);
 
   if (command == "export") {
@@ -130,7 +128,6 @@ int main(int argc, char** argv) {
     }
     return kOk;
   }
-  if (!tools::RegCommands::Delete(*registry, platform::FromUtf8(words[1]), &error))
-    return Fail(error);
+  if (!tools::RegCommands::Delete(*registry, platform::FromUtf8(words[1]), &error)) return Fail(error);
   return kOk;
 }

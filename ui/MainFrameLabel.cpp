@@ -6,9 +6,7 @@ namespace ferrolind {
 
 MainFrameLabel::MainFrameLabel() { SetBackground(kSkinGrey); }
 
-void MainFrameLabel::PaintBackground(platform::Canvas& canvas) {
-  canvas.FillRect(ClientRect(), kSkinGrey);
-}
+void MainFrameLabel::PaintBackground(platform::Canvas& canvas) { canvas.FillRect(ClientRect(), kSkinGrey); }
 
 void MainFrameLabel::PaintContent(platform::Canvas& canvas) {
   const std::u16string_view text = std::u16string_view(Text()).substr(0, 260);

@@ -1,8 +1,8 @@
 #include "ui/NameDialog.h"
 
-#include "platform/windowing/Desktop.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/windowing/Desktop.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogIds.h"
 #include "resources/SoftKeyBarIds.h"

@@ -1,10 +1,10 @@
 #include "ui/PhoneDialog.h"
 
-#include "platform/windowing/Desktop.h"
 #include "platform/base/Keys.h"
 #include "platform/controls/MessageBox.h"
-#include "platform/shell/PhoneShell.h"
 #include "platform/controls/SoftKeyBar.h"
+#include "platform/shell/PhoneShell.h"
+#include "platform/windowing/Desktop.h"
 #include "resources/StringTable.h"
 
 namespace ferrolind {
@@ -20,8 +20,7 @@ constexpr std::uint32_t kFullScreenDone =
     platform::SHIDIF_DONEBUTTON | platform::SHIDIF_SIZEDLGFULLSCREEN | platform::SHIDIF_SIPDOWN;
 }  // namespace
 
-PhoneDialog::PhoneDialog(std::uint32_t templateId, std::uint16_t softKeyBarId,
-                         FailureReports reports)
+PhoneDialog::PhoneDialog(std::uint32_t templateId, std::uint16_t softKeyBarId, FailureReports reports)
     : templateId_(templateId), softKeyBarId_(softKeyBarId), reports_(reports) {}
 
 int PhoneDialog::RunModal(Hwnd owner) {
@@ -120,8 +119,7 @@ LResult PhoneDialog::WindowProc(std::uint32_t message, WParam wParam, LParam lPa
       }
       return OnMessage(message, wParam, lParam);
     }
-    default:
-      return OnMessage(message, wParam, lParam);
+    default: return OnMessage(message, wParam, lParam);
   }
 }
 

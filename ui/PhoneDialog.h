@@ -42,8 +42,7 @@ class PhoneDialog : public platform::Dialog {
   platform::Hwnd SoftKeyBarHandle() const { return softKeyBar_; }
 
  private:
-  platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam,
-                               platform::LParam lParam) final;
+  platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) final;
   void CentreAndClamp();
 
   std::uint32_t templateId_;

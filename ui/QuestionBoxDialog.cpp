@@ -1,11 +1,11 @@
 #include "ui/QuestionBoxDialog.h"
 
 #include "model/RegistryKey.h"
-#include "platform/graphics/Canvas.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Theme.h"
 #include "platform/storage/Registry.h"
 #include "platform/windowing/TextScreen.h"
-#include "platform/graphics/Theme.h"
 #include "resources/CommandIds.h"
 #include "resources/DialogIds.h"
 #include "resources/SoftKeyBarIds.h"
@@ -33,8 +33,7 @@ QuestionBoxDialog::QuestionBoxDialog(std::u16string question, bool& yesToAll, bo
       yesToAll_(yesToAll),
       noToAll_(noToAll) {}
 
-int QuestionBoxDialog::Ask(platform::Hwnd owner, std::u16string question, bool& yesToAll,
-                           bool& noToAll) {
+int QuestionBoxDialog::Ask(platform::Hwnd owner, std::u16string question, bool& yesToAll, bool& noToAll) {
   if (!ActiveResources().Dialog(kDlgQuestionBox)) {
     // Asking without the "all" answers is still better than overwriting unasked.
     return platform::MessageBox(owner, question, LoadString(kStrConfirmCaption),
@@ -62,22 +61,17 @@ platform::LResult QuestionBoxDialog::OnInitDialog() {
 
 bool QuestionBoxDialog::OnCommand(std::uint32_t id, std::uint32_t, platform::LParam) {
   switch (id) {
-    case kCmdAnswerYes:
-      EndWith(kYes);
-      return true;
+    case kCmdAnswerYes: EndWith(kYes); return true;
     case kCmdAnswerYesToAll:
       yesToAll_ = true;
       EndWith(kYes);
       return true;
-    case kCmdAnswerNo:
-      EndWith(kNo);
-      return true;
+    case kCmdAnswerNo: EndWith(kNo); return true;
     case kCmdAnswerNoToAll:
       noToAll_ = true;
       EndWith(kNo);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -90,8 +84,7 @@ void QuestionBoxDialog::Paint(platform::Canvas& canvas) {
   }
   canvas.DrawTextInRect(question_, kQuestionRect, kQuestionFont, platform::kColorText,
                         platform::kTextLeft | platform::kTextWordBreak);
-  canvas.DrawTextInRect(heading_, kHeadingRect, kHeadingFont, platform::kColorHighlight,
-                        platform::kTextLeft);
+  canvas.DrawTextInRect(heading_, kHeadingRect, kHeadingFont, platform::kColorHighlight, platform::kTextLeft);
 }
 
 void QuestionBoxDialog::RenderText(platform::TextScreen& screen) {

@@ -20,8 +20,8 @@ constexpr std::uint32_t kReadPiece = 1024;
 
 bool ReadWholeFile(std::u16string_view path, std::vector<std::uint8_t>* bytes) {
   platform::FileHandle file;
-  if (platform::Files().Open(path, platform::Access::Read, platform::Disposition::OpenExisting, 0,
-                             &file) != platform::kSuccess)
+  if (platform::Files().Open(path, platform::Access::Read, platform::Disposition::OpenExisting, 0, &file) !=
+      platform::kSuccess)
     return false;
   std::uint64_t size = 0;
   if (file.Size(&size) != platform::kSuccess || size > kMaxFileBytes) return false;
@@ -57,9 +57,8 @@ void SkinBitmap::DrawTransparent(platform::Canvas& target, int x, int y, int wid
   if (!bitmap_ || bitmap_->Width() <= 0 || bitmap_->Height() <= 0) return;
   if (width == -1) width = bitmap_->Width();
   if (height == -1) height = bitmap_->Height();
-  const platform::Color key = (transparent & 0xFFFFFF) == kTopLeftColour
-                                  ? (bitmap_->Pixel(0, 0) & 0xFFFFFF)
-                                  : (transparent & 0xFFFFFF);
+  const platform::Color key = (transparent & 0xFFFFFF) == kTopLeftColour ? (bitmap_->Pixel(0, 0) & 0xFFFFFF)
+                                                                         : (transparent & 0xFFFFFF);
   if (width == bitmap_->Width() && height == bitmap_->Height()) {
     target.DrawBitmap(*bitmap_, {x, y}, key);
   } else {

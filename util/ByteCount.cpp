@@ -15,8 +15,8 @@ double Scaled(std::int64_t bytes, float factor) {
   return static_cast<double>(static_cast<float>(bytes) * factor);
 }
 
-std::u16string InRanges(std::int64_t bytes, std::u16string_view byteFormat,
-                        std::u16string_view kiloFormat, std::u16string_view megaFormat) {
+std::u16string InRanges(std::int64_t bytes, std::u16string_view byteFormat, std::u16string_view kiloFormat,
+                        std::u16string_view megaFormat) {
   if (bytes < 1024) return FormatText(byteFormat, {bytes});
   if (bytes <= 1048576) return FormatText(kiloFormat, {Scaled(bytes, kPerKilo)});
   return FormatText(megaFormat, {Scaled(bytes, kPerMega)});
@@ -24,8 +24,8 @@ std::u16string InRanges(std::int64_t bytes, std::u16string_view byteFormat,
 
 }  // namespace
 
-std::u16string FormatSize(std::uint32_t bytes, std::u16string_view byteFormat,
-                          std::u16string_view kiloFormat, std::u16string_view megaFormat) {
+std::u16string FormatSize(std::uint32_t bytes, std::u16string_view byteFormat, std::u16string_view kiloFormat,
+                          std::u16string_view megaFormat) {
   return InRanges(bytes, byteFormat, kiloFormat, megaFormat);
 }
 

@@ -12,8 +12,8 @@ namespace ferrolind {
 // is "1024.0 KB".
 
 // Formats with a caller-given set of three resource texts ("%d", "%.1f", "%.2f").
-std::u16string FormatSize(std::uint32_t bytes, std::u16string_view byteFormat,
-                          std::u16string_view kiloFormat, std::u16string_view megaFormat);
+std::u16string FormatSize(std::uint32_t bytes, std::u16string_view byteFormat, std::u16string_view kiloFormat,
+                          std::u16string_view megaFormat);
 
 // "%d bytes" / "%.1f Kb" / "%.2f Mb", for transfers.
 std::u16string FormatTransferBytes(std::int32_t bytes);

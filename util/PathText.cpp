@@ -32,9 +32,7 @@ bool EndsWithZip(std::u16string_view path) {
   return path.size() >= 4 && platform::EqualsIgnoreCase(path.substr(path.size() - 4), u".zip");
 }
 
-bool PathEquals(std::u16string_view a, std::u16string_view b) {
-  return platform::EqualsIgnoreCase(a, b);
-}
+bool PathEquals(std::u16string_view a, std::u16string_view b) { return platform::EqualsIgnoreCase(a, b); }
 
 bool IsPathBelow(std::u16string_view path, std::u16string_view folder, bool orEqual) {
   if (path.size() < folder.size() || path.substr(0, folder.size()) != folder) return false;

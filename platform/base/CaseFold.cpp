@@ -7,8 +7,7 @@ char16_t FoldCase(char16_t c) {
   // Latin-1: À..Þ except the multiplication sign.
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 0x20);
   // Latin Extended-A: upper/lower pairs, even-odd or odd-even by range.
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-    return static_cast<char16_t>(c | 1);
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return static_cast<char16_t>(c | 1);
   if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
     return (c & 1) ? static_cast<char16_t>(c + 1) : c;
   if (c == 0x178) return 0xFF;

@@ -75,7 +75,8 @@ std::string CollationKey(std::u16string_view text) {
                                ToInt(static_cast<std::ptrdiff_t>(key.size())));
   if (needed > static_cast<int>(key.size())) {
     key.resize(static_cast<std::size_t>(needed));
-    needed = ucol_getSortKey(collator, text.data(), length, reinterpret_cast<std::uint8_t*>(key.data()), needed);
+    needed =
+        ucol_getSortKey(collator, text.data(), length, reinterpret_cast<std::uint8_t*>(key.data()), needed);
   }
   // The library counts the terminating zero, which the byte comparison does not need.
   key.resize(needed > 0 ? static_cast<std::size_t>(needed - 1) : 0);

@@ -64,8 +64,10 @@ std::u16string Apply(std::u16string_view picture, const SystemTime& time, const 
       case u'd': AppendNumber(out, time.day, digits); break;
       case u'M': AppendNumber(out, time.month, digits); break;
       case u'y':
-        if (run >= 3) AppendNumber(out, time.year, 4);
-        else AppendNumber(out, time.year % 100, digits);
+        if (run >= 3)
+          AppendNumber(out, time.year, 4);
+        else
+          AppendNumber(out, time.year % 100, digits);
         break;
       case u'H': AppendNumber(out, time.hour, digits); break;
       case u'h': AppendNumber(out, time.hour % 12 == 0 ? 12 : time.hour % 12, digits); break;

@@ -21,8 +21,8 @@ struct Rect {
   bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
   Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
   Rect Intersect(const Rect& o) const {
-    Rect r{left > o.left ? left : o.left, top > o.top ? top : o.top,
-           right < o.right ? right : o.right, bottom < o.bottom ? bottom : o.bottom};
+    Rect r{left > o.left ? left : o.left, top > o.top ? top : o.top, right < o.right ? right : o.right,
+           bottom < o.bottom ? bottom : o.bottom};
     if (r.IsEmpty()) r = {r.left, r.top, r.left, r.top};
     return r;
   }

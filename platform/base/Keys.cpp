@@ -8,10 +8,9 @@ std::optional<std::uint32_t> KeyFromName(std::string_view name) {
     std::uint32_t vk;
   };
   static constexpr Named kNames[] = {
-      {"up", VK_UP},         {"down", VK_DOWN},       {"left", VK_LEFT},
-      {"right", VK_RIGHT},   {"action", VK_RETURN},   {"back", VK_TBACK},
-      {"soft1", VK_TSOFT1},  {"soft2", VK_TSOFT2},    {"star", VK_TSTAR},
-      {"hash", VK_TPOUND},
+      {"up", VK_UP},         {"down", VK_DOWN},   {"left", VK_LEFT},    {"right", VK_RIGHT},
+      {"action", VK_RETURN}, {"back", VK_TBACK},  {"soft1", VK_TSOFT1}, {"soft2", VK_TSOFT2},
+      {"star", VK_TSTAR},    {"hash", VK_TPOUND},
   };
   for (const Named& n : kNames)
     if (n.name == name) return n.vk;

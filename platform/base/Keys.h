@@ -7,7 +7,7 @@
 namespace platform {
 
 // Virtual-key codes of the phone's keypad.
-inline constexpr std::uint32_t VK_BACK = 0x08;   // the edit-field delete key
+inline constexpr std::uint32_t VK_BACK = 0x08;    // the edit-field delete key
 inline constexpr std::uint32_t VK_RETURN = 0x0D;  // the action key
 inline constexpr std::uint32_t VK_TBACK = 0x1B;   // the Back key
 inline constexpr std::uint32_t VK_PRIOR = 0x21;

@@ -65,7 +65,9 @@ struct NotifyHeader {
 };
 
 inline constexpr std::uint32_t LoWord(std::uintptr_t v) { return static_cast<std::uint32_t>(v & 0xFFFF); }
-inline constexpr std::uint32_t HiWord(std::uintptr_t v) { return static_cast<std::uint32_t>((v >> 16) & 0xFFFF); }
+inline constexpr std::uint32_t HiWord(std::uintptr_t v) {
+  return static_cast<std::uint32_t>((v >> 16) & 0xFFFF);
+}
 inline constexpr std::uintptr_t MakeLong(std::uint32_t low, std::uint32_t high) {
   return (static_cast<std::uintptr_t>(high & 0xFFFF) << 16) | (low & 0xFFFF);
 }

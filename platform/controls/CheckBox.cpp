@@ -1,10 +1,10 @@
 #include "platform/controls/CheckBox.h"
 
-#include "platform/graphics/Canvas.h"
-#include "platform/windowing/Desktop.h"
 #include "platform/base/Keys.h"
-#include "platform/windowing/TextScreen.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Theme.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/windowing/TextScreen.h"
 
 namespace platform {
 
@@ -22,16 +22,10 @@ LResult CheckBox::WindowProc(std::uint32_t message, WParam wParam, LParam lParam
       }
       return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      Screen().Invalidate();
-      return 0;
-    case BM_GETCHECK:
-      return checked_ ? BST_CHECKED : BST_UNCHECKED;
-    case BM_SETCHECK:
-      SetCheck(wParam == BST_CHECKED);
-      return 0;
-    default:
-      return DefaultProc(message, wParam, lParam);
+    case WM_KILLFOCUS: Screen().Invalidate(); return 0;
+    case BM_GETCHECK: return checked_ ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK: SetCheck(wParam == BST_CHECKED); return 0;
+    default: return DefaultProc(message, wParam, lParam);
   }
 }
 

@@ -4,19 +4,19 @@
 #include <map>
 #include <mutex>
 
-#include "platform/graphics/Canvas.h"
 #include "platform/base/CaseFold.h"
+#include "platform/base/Utf.h"
 #include "platform/controls/CheckBox.h"
-#include "platform/windowing/Desktop.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Progress.h"
 #include "platform/controls/SoftKeyBar.h"
 #include "platform/controls/Static.h"
-#include "platform/windowing/TextScreen.h"
-#include "platform/graphics/Theme.h"
 #include "platform/controls/TreeView.h"
-#include "platform/base/Utf.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Theme.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/windowing/TextScreen.h"
 
 namespace platform {
 
@@ -30,9 +30,15 @@ struct Factories {
     byClass[FoldCase(kClassStatic)] = [](const DialogItemTemplate&) { return std::make_unique<Static>(); };
     byClass[FoldCase(kClassEdit)] = [](const DialogItemTemplate&) { return std::make_unique<Edit>(); };
     byClass[FoldCase(kClassButton)] = [](const DialogItemTemplate&) { return std::make_unique<CheckBox>(); };
-    byClass[FoldCase(kClassTreeView)] = [](const DialogItemTemplate&) { return std::make_unique<TreeView>(); };
-    byClass[FoldCase(kClassListView)] = [](const DialogItemTemplate&) { return std::make_unique<ListView>(); };
-    byClass[FoldCase(kClassProgress)] = [](const DialogItemTemplate&) { return std::make_unique<Progress>(); };
+    byClass[FoldCase(kClassTreeView)] = [](const DialogItemTemplate&) {
+      return std::make_unique<TreeView>();
+    };
+    byClass[FoldCase(kClassListView)] = [](const DialogItemTemplate&) {
+      return std::make_unique<ListView>();
+    };
+    byClass[FoldCase(kClassProgress)] = [](const DialogItemTemplate&) {
+      return std::make_unique<Progress>();
+    };
   }
 };
 
@@ -71,7 +77,9 @@ bool Dialog::CreateControls(const DialogTemplate& dialog) {
     }
     // Template controls are visible, as the resource compiler makes them; a dialog hides
     // what it does not want shown in its start step.
-    if (!control->Create(Handle(), className, item.text, item.style | WS_CHILD | WS_VISIBLE, item.rect, item.id)) continue;
+    if (!control->Create(Handle(), className, item.text, item.style | WS_CHILD | WS_VISIBLE, item.rect,
+                         item.id))
+      continue;
     desktop.GiveOwnership(control.release());
   }
   return true;
@@ -135,17 +143,13 @@ Window* Dialog::Item(std::uint32_t id) const {
 
 LResult Dialog::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      return 1;
+    case WM_INITDIALOG: return 1;
     case WM_COMMAND:
       // A command, not a control's notification that happens to come from id 2.
       if (LoWord(wParam) == IDCANCEL && HiWord(wParam) == 0) EndDialog(IDCANCEL);
       return 0;
-    case WM_CLOSE:
-      EndDialog(IDCANCEL);
-      return 0;
-    default:
-      return DefaultProc(message, wParam, lParam);
+    case WM_CLOSE: EndDialog(IDCANCEL); return 0;
+    default: return DefaultProc(message, wParam, lParam);
   }
 }
 

@@ -45,7 +45,9 @@ class Dialog : public Window {
   // The control with the id, or null.
   Window* Item(std::uint32_t id) const;
   template <typename T>
-  T* ItemAs(std::uint32_t id) const { return dynamic_cast<T*>(Item(id)); }
+  T* ItemAs(std::uint32_t id) const {
+    return dynamic_cast<T*>(Item(id));
+  }
   // The class names of this dialog's items that no factory knew.
   const std::vector<std::u16string>& UnknownClasses() const { return unknownClasses_; }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/graphics/Canvas.h"
-#include "platform/windowing/Desktop.h"
 #include "platform/base/Keys.h"
-#include "platform/windowing/TextScreen.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Theme.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/windowing/TextScreen.h"
 
 namespace platform {
 
@@ -23,7 +23,9 @@ void Edit::Notify(std::uint32_t code) {
 
 void Edit::SetSel(std::ptrdiff_t start, std::ptrdiff_t end) {
   const std::size_t size = Text().size();
-  auto clamp = [size](std::ptrdiff_t p) { return p < 0 ? size : std::min(static_cast<std::size_t>(p), size); };
+  auto clamp = [size](std::ptrdiff_t p) {
+    return p < 0 ? size : std::min(static_cast<std::size_t>(p), size);
+  };
   anchor_ = clamp(start);
   caret_ = clamp(end);
   Screen().Invalidate();
@@ -81,11 +83,8 @@ void Edit::MoveCaret(std::size_t to) {
 
 LResult Edit::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL;
-    case WM_CREATE:
-      anchor_ = caret_ = Text().size();
-      return 0;
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL;
+    case WM_CREATE: anchor_ = caret_ = Text().size(); return 0;
     case WM_SETTEXT: {
       const LResult result = DefaultProc(message, wParam, lParam);
       anchor_ = caret_ = Text().size();
@@ -123,21 +122,15 @@ LResult Edit::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
       Notify(EN_KILLFOCUS);
       return 0;
     case EM_GETSEL:
-      return static_cast<LResult>(MakeLong(static_cast<std::uint32_t>(SelStart()), static_cast<std::uint32_t>(SelEnd())));
+      return static_cast<LResult>(
+          MakeLong(static_cast<std::uint32_t>(SelStart()), static_cast<std::uint32_t>(SelEnd())));
     case EM_SETSEL:
       SetSel(static_cast<std::ptrdiff_t>(wParam), static_cast<std::ptrdiff_t>(lParam));
       return 0;
-    case EM_REPLACESEL:
-      ReplaceSel(lParam ? reinterpret_cast<const char16_t*>(lParam) : u"");
-      return 0;
-    case EM_LIMITTEXT:
-      SetLimitText(wParam);
-      return 0;
-    case EM_SETREADONLY:
-      SetReadOnly(wParam != 0);
-      return 1;
-    default:
-      return DefaultProc(message, wParam, lParam);
+    case EM_REPLACESEL: ReplaceSel(lParam ? reinterpret_cast<const char16_t*>(lParam) : u""); return 0;
+    case EM_LIMITTEXT: SetLimitText(wParam); return 0;
+    case EM_SETREADONLY: SetReadOnly(wParam != 0); return 1;
+    default: return DefaultProc(message, wParam, lParam);
   }
 }
 
@@ -167,7 +160,8 @@ void Edit::Paint(Canvas& canvas) {
     const int x0 = canvas.TextWidth(view.substr(0, SelStart()), kControlFont) - scroll_;
     const int x1 = canvas.TextWidth(view.substr(0, SelEnd()), kControlFont) - scroll_;
     canvas.FillRect({x0, y, x1, y + lineHeight}, kColorHighlight);
-    canvas.DrawText(view.substr(SelStart(), SelEnd() - SelStart()), {x0, y}, kControlFont, kColorHighlightText);
+    canvas.DrawText(view.substr(SelStart(), SelEnd() - SelStart()), {x0, y}, kControlFont,
+                    kColorHighlightText);
   }
   if (focused) canvas.FillRect({caretX - scroll_, y, caretX - scroll_ + 1, y + lineHeight}, kColorText);
 }

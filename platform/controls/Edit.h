@@ -20,11 +20,11 @@ inline constexpr std::uint32_t EN_CHANGE = 0x0300;
 inline constexpr std::uint32_t EN_MAXTEXT = 0x0501;
 
 // Messages, for callers on other threads (through Desktop::SendMessage).
-inline constexpr std::uint32_t EM_GETSEL = 0x00B0;      // answers MakeLong(start, end)
-inline constexpr std::uint32_t EM_SETSEL = 0x00B1;      // wParam start, lParam end (-1: the end)
-inline constexpr std::uint32_t EM_REPLACESEL = 0x00C2;  // lParam const char16_t*
-inline constexpr std::uint32_t EM_LIMITTEXT = 0x00C5;   // wParam the limit, 0 for none
-inline constexpr std::uint32_t EM_SETREADONLY = 0x00CF; // wParam non-zero for read-only
+inline constexpr std::uint32_t EM_GETSEL = 0x00B0;       // answers MakeLong(start, end)
+inline constexpr std::uint32_t EM_SETSEL = 0x00B1;       // wParam start, lParam end (-1: the end)
+inline constexpr std::uint32_t EM_REPLACESEL = 0x00C2;   // lParam const char16_t*
+inline constexpr std::uint32_t EM_LIMITTEXT = 0x00C5;    // wParam the limit, 0 for none
+inline constexpr std::uint32_t EM_SETREADONLY = 0x00CF;  // wParam non-zero for read-only
 
 // A single-line edit field. Typed characters (WM_CHAR: the keypad's digits, star and
 // hash, and letters typed by a frontend) go in at the caret, replacing the selection;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/graphics/Canvas.h"
 #include "platform/base/CaseFold.h"
 #include "platform/base/Collation.h"
-#include "platform/windowing/Desktop.h"
 #include "platform/base/Keys.h"
-#include "platform/windowing/TextScreen.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Theme.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/windowing/TextScreen.h"
 
 namespace platform {
 
@@ -70,9 +70,10 @@ bool ListView::SetColumnWidth(int index, int width) {
 
 int ListView::SortedPlace(std::u16string_view text) const {
   // After the last row that sorts before or with the new text.
-  const auto it = std::upper_bound(rows_.begin(), rows_.end(), text, [](std::u16string_view t, const std::unique_ptr<Row>& row) {
-    return CompareCollated(t, row->texts.front()) < 0;
-  });
+  const auto it = std::upper_bound(rows_.begin(), rows_.end(), text,
+                                   [](std::u16string_view t, const std::unique_ptr<Row>& row) {
+                                     return CompareCollated(t, row->texts.front()) < 0;
+                                   });
   return static_cast<int>(it - rows_.begin());
 }
 
@@ -130,7 +131,8 @@ std::u16string ListView::ItemText(int index, int column) const {
 bool ListView::SetItemText(int index, int column, std::u16string_view text) {
   if (!Exists(index) || column < 0 || (column > 0 && column >= ColumnCount())) return false;
   Row& row = RowAt(index);
-  if (row.texts.size() <= static_cast<std::size_t>(column)) row.texts.resize(static_cast<std::size_t>(column) + 1);
+  if (row.texts.size() <= static_cast<std::size_t>(column))
+    row.texts.resize(static_cast<std::size_t>(column) + 1);
   row.texts[static_cast<std::size_t>(column)] = text;
   Changed();
   return true;
@@ -285,30 +287,26 @@ int ListView::KeyTarget(std::uint32_t vk) const {
   const int count = Count();
   if (selected_ == -1) {
     // The first key only chooses where the keys act: the top row shown.
-    if (vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT || (IsIconView() && (vk == VK_LEFT || vk == VK_RIGHT)))
+    if (vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT ||
+        (IsIconView() && (vk == VK_LEFT || vk == VK_RIGHT)))
       return TopIndex();
     return -1;
   }
   const int perRow = ItemsPerRow();
   const int page = std::max(1, VisibleRowCount() - 1) * perRow;
   switch (vk) {
-    case VK_UP:
-      return selected_ - perRow >= 0 ? selected_ - perRow : selected_;
+    case VK_UP: return selected_ - perRow >= 0 ? selected_ - perRow : selected_;
     case VK_DOWN:
       if (selected_ + perRow < count) return selected_ + perRow;
       // A short last grid row: down from the row above it reaches its last item.
       return LineOf(count - 1) > LineOf(selected_) ? count - 1 : selected_;
-    case VK_PRIOR:
-      return selected_ - page >= 0 ? selected_ - page : selected_ % perRow;
+    case VK_PRIOR: return selected_ - page >= 0 ? selected_ - page : selected_ % perRow;
     case VK_NEXT:
       if (selected_ + page < count) return selected_ + page;
       return LineOf(count - 1) > LineOf(selected_) ? count - 1 : selected_;
-    case VK_LEFT:
-      return IsIconView() ? std::max(0, selected_ - 1) : -1;
-    case VK_RIGHT:
-      return IsIconView() ? std::min(count - 1, selected_ + 1) : -1;
-    default:
-      return -1;
+    case VK_LEFT: return IsIconView() ? std::max(0, selected_ - 1) : -1;
+    case VK_RIGHT: return IsIconView() ? std::min(count - 1, selected_ + 1) : -1;
+    default: return -1;
   }
 }
 
@@ -358,34 +356,21 @@ void ListView::OnChar(char16_t c) {
 
 LResult ListView::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_KEYDOWN:
-      OnKey(static_cast<std::uint32_t>(wParam));
-      return 0;
-    case WM_CHAR:
-      OnChar(static_cast<char16_t>(wParam));
-      return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_KEYDOWN: OnKey(static_cast<std::uint32_t>(wParam)); return 0;
+    case WM_CHAR: OnChar(static_cast<char16_t>(wParam)); return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      Changed();
-      return 0;
-    case LVM_GETITEMCOUNT:
-      return Count();
-    case LVM_DELETEITEM:
-      return DeleteItem(ToIndex(wParam)) ? 1 : 0;
-    case LVM_DELETEALLITEMS:
-      DeleteAllItems();
-      return 1;
+    case WM_KILLFOCUS: Changed(); return 0;
+    case LVM_GETITEMCOUNT: return Count();
+    case LVM_DELETEITEM: return DeleteItem(ToIndex(wParam)) ? 1 : 0;
+    case LVM_DELETEALLITEMS: DeleteAllItems(); return 1;
     case LVM_GETNEXTITEM: {
       const int start = ToIndex(wParam);
       if (static_cast<std::uint32_t>(lParam) & LVNI_SELECTED) return selected_ > start ? selected_ : -1;
       return start + 1 < Count() ? start + 1 : -1;
     }
-    case LVM_ENSUREVISIBLE:
-      return EnsureVisible(ToIndex(wParam)) ? 1 : 0;
-    case LVM_INSERTITEM:
-      return lParam ? InsertItem(*reinterpret_cast<const ListInsert*>(lParam)) : -1;
+    case LVM_ENSUREVISIBLE: return EnsureVisible(ToIndex(wParam)) ? 1 : 0;
+    case LVM_INSERTITEM: return lParam ? InsertItem(*reinterpret_cast<const ListInsert*>(lParam)) : -1;
     case LVM_GETITEM: {
       const int index = ToIndex(wParam);
       auto* item = reinterpret_cast<ListItem*>(lParam);
@@ -399,8 +384,7 @@ LResult ListView::WindowProc(std::uint32_t message, WParam wParam, LParam lParam
       const auto* item = reinterpret_cast<const ListItemText*>(lParam);
       return item && SetItemText(ToIndex(wParam), item->column, item->text) ? 1 : 0;
     }
-    default:
-      return DefaultProc(message, wParam, lParam);
+    default: return DefaultProc(message, wParam, lParam);
   }
 }
 
@@ -467,7 +451,9 @@ void ListView::PaintReport(Canvas& canvas, int right) {
     const int y = line * kRowHeight;
     const bool selected = index == selected_ && showSelection;
     const Color highlight = focused ? kColorHighlight : kColorInactiveHighlight;
-    const Color textColor = !IsEnabled() ? kColorGrayText : (selected && focused) ? kColorHighlightText : kColorText;
+    const Color textColor = !IsEnabled()            ? kColorGrayText
+                            : (selected && focused) ? kColorHighlightText
+                                                    : kColorText;
     if (selected && fullRow) canvas.FillRect({0, y, right, y + kRowHeight}, highlight);
 
     int x = 0;
@@ -482,15 +468,18 @@ void ListView::PaintReport(Canvas& canvas, int right) {
           canvas.DrawBitmapScaled(*icon, iconRect, smallImages_->TransparentColor());
         textLeft += kSmallIconSize + kCellPadding;
       }
-      const std::u16string_view text = c < row.texts.size() ? std::u16string_view(row.texts[c]) : std::u16string_view();
+      const std::u16string_view text =
+          c < row.texts.size() ? std::u16string_view(row.texts[c]) : std::u16string_view();
       const bool lit = selected && (fullRow || c == 0);
       if (lit && !fullRow) {
         const int textWidth = canvas.TextWidth(text, font) + 2 * kCellPadding;
-        canvas.FillRect({textLeft - 1, y, std::min(textLeft - 1 + textWidth, cellRight), y + kRowHeight}, highlight);
+        canvas.FillRect({textLeft - 1, y, std::min(textLeft - 1 + textWidth, cellRight), y + kRowHeight},
+                        highlight);
       }
       const Rect textRect{textLeft + 1, y, cellRight - kCellPadding, y + kRowHeight};
       if (!textRect.IsEmpty())
-        canvas.DrawTextInRect(text, textRect, font, lit ? textColor : (IsEnabled() ? kColorText : kColorGrayText),
+        canvas.DrawTextInRect(text, textRect, font,
+                              lit ? textColor : (IsEnabled() ? kColorText : kColorGrayText),
                               kTextLeft | kTextVCenter | kTextEndEllipsis);
       x += width;
       if (x >= right) break;
@@ -517,11 +506,14 @@ void ListView::PaintIcons(Canvas& canvas, int right) {
       const int cellX = column * spacing_.x, cellY = line * spacing_.y;
       const bool selected = index == selected_ && showSelection;
       const Rect iconRect{cellX + (spacing_.x - kLargeIconSize) / 2, cellY + 2,
-                          cellX + (spacing_.x - kLargeIconSize) / 2 + kLargeIconSize, cellY + 2 + kLargeIconSize};
+                          cellX + (spacing_.x - kLargeIconSize) / 2 + kLargeIconSize,
+                          cellY + 2 + kLargeIconSize};
       if (largeImages_)
         if (const Bitmap* icon = largeImages_->Get(row.image))
           canvas.DrawBitmapScaled(*icon, iconRect, largeImages_->TransparentColor());
-      if (selected) canvas.FrameRect({iconRect.left - 1, iconRect.top - 1, iconRect.right + 1, iconRect.bottom + 1}, highlight);
+      if (selected)
+        canvas.FrameRect({iconRect.left - 1, iconRect.top - 1, iconRect.right + 1, iconRect.bottom + 1},
+                         highlight);
       const int captionTop = iconRect.bottom + 2;
       const Rect caption{cellX + 1, captionTop, cellX + spacing_.x - 1, captionTop + kRowHeight};
       const std::u16string& text = row.texts.front();

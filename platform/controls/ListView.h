@@ -19,7 +19,7 @@ inline constexpr std::uint32_t LVS_REPORT = 0x0001;
 inline constexpr std::uint32_t LVS_TYPEMASK = 0x0003;
 inline constexpr std::uint32_t LVS_SINGLESEL = 0x0004;  // always so: one selected row at most
 inline constexpr std::uint32_t LVS_SHOWSELALWAYS = 0x0008;
-inline constexpr std::uint32_t LVS_SORTASCENDING = 0x0010;  // every insertion goes to its sorted place
+inline constexpr std::uint32_t LVS_SORTASCENDING = 0x0010;    // every insertion goes to its sorted place
 inline constexpr std::uint32_t LVS_SHAREIMAGELISTS = 0x0040;  // image lists are always shared
 inline constexpr std::uint32_t LVS_ALIGNLEFT = 0x0800;  // accepted; the grid always fills rows from the left
 inline constexpr std::uint32_t LVS_NOCOLUMNHEADER = 0x4000;
@@ -42,20 +42,20 @@ inline constexpr int kListEnd = std::numeric_limits<int>::max();
 inline constexpr int kListSorted = -2;  // by the row text, ignoring case, after equal texts
 
 // Notifications (WM_NOTIFY to the parent, wParam the list's id, lParam the record).
-inline constexpr std::int32_t NM_RETURN = -4;            // NotifyHeader
-inline constexpr std::int32_t LVN_ITEMCHANGED = -101;    // ListViewNotify
-inline constexpr std::int32_t LVN_KEYDOWN = -155;        // ListViewKeyDown
+inline constexpr std::int32_t NM_RETURN = -4;          // NotifyHeader
+inline constexpr std::int32_t LVN_ITEMCHANGED = -101;  // ListViewNotify
+inline constexpr std::int32_t LVN_KEYDOWN = -155;      // ListViewKeyDown
 
 // Messages of the list, for callers on other threads (Desktop::SendMessage); each runs
 // on the list's thread while the caller waits, so the records may live on its stack.
 inline constexpr std::uint32_t LVM_GETITEMCOUNT = 0x1004;
-inline constexpr std::uint32_t LVM_DELETEITEM = 0x1008;      // wParam the row; answers 1 or 0
+inline constexpr std::uint32_t LVM_DELETEITEM = 0x1008;  // wParam the row; answers 1 or 0
 inline constexpr std::uint32_t LVM_DELETEALLITEMS = 0x1009;
-inline constexpr std::uint32_t LVM_GETNEXTITEM = 0x100C;     // wParam the start row (-1), lParam LVNI_*
-inline constexpr std::uint32_t LVM_ENSUREVISIBLE = 0x1013;   // wParam the row
-inline constexpr std::uint32_t LVM_INSERTITEM = 0x104D;      // lParam a ListInsert; answers the row or -1
-inline constexpr std::uint32_t LVM_GETITEM = 0x104B;         // wParam the row, lParam a ListItem to fill
-inline constexpr std::uint32_t LVM_SETITEMTEXT = 0x1074;     // wParam the row, lParam a ListItemText
+inline constexpr std::uint32_t LVM_GETNEXTITEM = 0x100C;    // wParam the start row (-1), lParam LVNI_*
+inline constexpr std::uint32_t LVM_ENSUREVISIBLE = 0x1013;  // wParam the row
+inline constexpr std::uint32_t LVM_INSERTITEM = 0x104D;     // lParam a ListInsert; answers the row or -1
+inline constexpr std::uint32_t LVM_GETITEM = 0x104B;        // wParam the row, lParam a ListItem to fill
+inline constexpr std::uint32_t LVM_SETITEMTEXT = 0x1074;    // wParam the row, lParam a ListItemText
 // LVM_GETNEXTITEM: the selected row after the start row (or -1); without it, the row after.
 inline constexpr std::uint32_t LVNI_SELECTED = 0x0002;
 
@@ -232,7 +232,7 @@ class ListView : public Window {
   bool Select(int index);
   void SetSelection(int index, int oldItem, std::uint32_t oldState);
   LResult Notify(void* record);
-  int LineOf(int index) const;   // the row, or the grid row in the icon view
+  int LineOf(int index) const;  // the row, or the grid row in the icon view
   int LineCount() const;
   int ListAreaTop() const;
   void FixScroll();

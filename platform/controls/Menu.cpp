@@ -35,8 +35,7 @@ std::unique_ptr<Menu> Menu::FromTemplate(const MenuItemTemplate& popup) {
       added.grayed = (item.flags & kMenuGrayed) != 0;
       added.submenu = FromTemplate(item);
     } else {
-      menu->AppendItem(item.id, item.text, (item.flags & kMenuGrayed) != 0,
-                       (item.flags & kMenuChecked) != 0);
+      menu->AppendItem(item.id, item.text, (item.flags & kMenuGrayed) != 0, (item.flags & kMenuChecked) != 0);
     }
   }
   return menu;

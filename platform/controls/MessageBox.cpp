@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/graphics/Canvas.h"
-#include "platform/windowing/Desktop.h"
 #include "platform/base/Keys.h"
 #include "platform/base/PlatformLanguage.h"
 #include "platform/controls/SoftKeyBar.h"
-#include "platform/windowing/TextScreen.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Theme.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/windowing/TextScreen.h"
 #include "platform/windowing/Window.h"
 
 namespace platform {
@@ -52,8 +52,7 @@ class MessageBoxWindow : public Window {
           default: break;
         }
         return 0;
-      default:
-        return DefaultProc(message, wParam, lParam);
+      default: return DefaultProc(message, wParam, lParam);
     }
   }
 

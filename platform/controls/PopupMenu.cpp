@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/graphics/Canvas.h"
-#include "platform/windowing/Desktop.h"
 #include "platform/base/Keys.h"
-#include "platform/windowing/TextScreen.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Theme.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/windowing/TextScreen.h"
 
 namespace platform {
 
@@ -173,8 +173,7 @@ void PopupMenu::OpenSubmenu(std::size_t index) {
 
 LResult PopupMenu::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
-    case WM_GETDLGCODE:
-      return DLGC_WANTALLKEYS;
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
       switch (wParam) {
         case VK_UP: MoveHighlight(-1); break;
@@ -185,16 +184,10 @@ LResult PopupMenu::WindowProc(std::uint32_t message, WParam wParam, LParam lPara
         case VK_LEFT:
           if (level_ > 0) outcome_ = Outcome::LevelClosed;
           break;
-        case VK_TBACK:
-          outcome_ = level_ > 0 ? Outcome::LevelClosed : Outcome::Cancelled;
-          break;
+        case VK_TBACK: outcome_ = level_ > 0 ? Outcome::LevelClosed : Outcome::Cancelled; break;
         case VK_RETURN:
-        case VK_TSOFT1:
-          Activate(highlight_);
-          break;
-        case VK_TSOFT2:
-          outcome_ = Outcome::Cancelled;
-          break;
+        case VK_TSOFT1: Activate(highlight_); break;
+        case VK_TSOFT2: outcome_ = Outcome::Cancelled; break;
         default: break;
       }
       return 0;
@@ -211,8 +204,7 @@ LResult PopupMenu::WindowProc(std::uint32_t message, WParam wParam, LParam lPara
       }
       return 0;
     }
-    default:
-      return DefaultProc(message, wParam, lParam);
+    default: return DefaultProc(message, wParam, lParam);
   }
 }
 
@@ -286,7 +278,8 @@ void PopupMenu::RenderText(TextScreen& screen) {
     std::u16string line = u"|";
     line += row.lit ? u">" : u" ";
     line += row.text + std::u16string(textWidth - row.text.size(), u' ');
-    if (shortcutWidth) line += u" " + std::u16string(shortcutWidth - row.shortcut.size(), u' ') + row.shortcut;
+    if (shortcutWidth)
+      line += u" " + std::u16string(shortcutWidth - row.shortcut.size(), u' ') + row.shortcut;
     if (submenus) line += row.submenu ? u" »" : u"  ";
     line += u" |";
     screen.Line(line);

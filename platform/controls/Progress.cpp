@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Theme.h"
 #include "platform/windowing/Desktop.h"
 #include "platform/windowing/TextScreen.h"
-#include "platform/graphics/Theme.h"
 
 namespace platform {
 
@@ -41,29 +41,23 @@ int Progress::Percent() const {
 LResult Progress::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
     case PBM_SETRANGE: {
-      const LResult old = static_cast<LResult>(MakeLong(static_cast<std::uint32_t>(min_), static_cast<std::uint32_t>(max_)));
+      const LResult old =
+          static_cast<LResult>(MakeLong(static_cast<std::uint32_t>(min_), static_cast<std::uint32_t>(max_)));
       SetRange(static_cast<int>(LoWord(static_cast<std::uintptr_t>(lParam))),
                static_cast<int>(HiWord(static_cast<std::uintptr_t>(lParam))));
       return old;
     }
-    case PBM_SETRANGE32:
-      SetRange(static_cast<int>(wParam), static_cast<int>(lParam));
-      return 0;
-    case PBM_SETPOS:
-      return SetPos(static_cast<int>(wParam));
-    case PBM_DELTAPOS:
-      return DeltaPos(static_cast<int>(wParam));
+    case PBM_SETRANGE32: SetRange(static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
+    case PBM_SETPOS: return SetPos(static_cast<int>(wParam));
+    case PBM_DELTAPOS: return DeltaPos(static_cast<int>(wParam));
     case PBM_SETSTEP: {
       const int old = step_;
       SetStep(static_cast<int>(wParam));
       return old;
     }
-    case PBM_STEPIT:
-      return StepIt();
-    case PBM_GETPOS:
-      return pos_;
-    default:
-      return DefaultProc(message, wParam, lParam);
+    case PBM_STEPIT: return StepIt();
+    case PBM_GETPOS: return pos_;
+    default: return DefaultProc(message, wParam, lParam);
   }
 }
 
@@ -72,7 +66,8 @@ void Progress::Paint(Canvas& canvas) {
   canvas.FillRect(client, kColorWindow);
   canvas.FrameRect(client, kColorFrame);
   const int inner = client.Width() - 4;
-  const int filled = max_ == min_ ? 0 : static_cast<int>(static_cast<long long>(inner) * (pos_ - min_) / (max_ - min_));
+  const int filled =
+      max_ == min_ ? 0 : static_cast<int>(static_cast<long long>(inner) * (pos_ - min_) / (max_ - min_));
   canvas.FillRect({2, 2, 2 + filled, client.bottom - 2}, kColorHighlight);
 }
 

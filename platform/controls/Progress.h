@@ -7,9 +7,10 @@
 namespace platform {
 
 // Messages of the progress bar, for callers on other threads (Desktop::SendMessage).
-inline constexpr std::uint32_t PBM_SETRANGE = WM_USER + 1;    // lParam MakeLong(min, max); answers the old range
-inline constexpr std::uint32_t PBM_SETPOS = WM_USER + 2;      // wParam the position; answers the old one
-inline constexpr std::uint32_t PBM_DELTAPOS = WM_USER + 3;    // wParam the step added; answers the old position
+inline constexpr std::uint32_t PBM_SETRANGE =
+    WM_USER + 1;                                          // lParam MakeLong(min, max); answers the old range
+inline constexpr std::uint32_t PBM_SETPOS = WM_USER + 2;  // wParam the position; answers the old one
+inline constexpr std::uint32_t PBM_DELTAPOS = WM_USER + 3;  // wParam the step added; answers the old position
 inline constexpr std::uint32_t PBM_SETSTEP = WM_USER + 4;
 inline constexpr std::uint32_t PBM_STEPIT = WM_USER + 5;
 inline constexpr std::uint32_t PBM_SETRANGE32 = WM_USER + 6;  // wParam min, lParam max

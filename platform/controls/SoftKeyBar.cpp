@@ -2,12 +2,12 @@
 
 #include <atomic>
 
-#include "platform/graphics/Canvas.h"
-#include "platform/windowing/Desktop.h"
 #include "platform/base/Keys.h"
 #include "platform/controls/PopupMenu.h"
-#include "platform/windowing/TextScreen.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Theme.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/windowing/TextScreen.h"
 
 namespace platform {
 
@@ -114,15 +114,13 @@ LResult SoftKeyBar::WindowProc(std::uint32_t message, WParam wParam, LParam lPar
       }
       return 1;
     }
-    case SKBM_ENABLEBUTTON:
-      return EnableButton(static_cast<std::uint32_t>(wParam), lParam != 0) ? 1 : 0;
+    case SKBM_ENABLEBUTTON: return EnableButton(static_cast<std::uint32_t>(wParam), lParam != 0) ? 1 : 0;
     case SKBM_SETBUTTONTEXT:
       return SetButtonText(static_cast<std::uint32_t>(wParam),
                            lParam ? reinterpret_cast<const char16_t*>(lParam) : u"")
                  ? 1
                  : 0;
-    default:
-      return DefaultProc(message, wParam, lParam);
+    default: return DefaultProc(message, wParam, lParam);
   }
 }
 
@@ -139,7 +137,8 @@ void SoftKeyBar::Paint(Canvas& canvas) {
 
 Rect SoftKeyBar::CaptionArea(std::size_t index, const Rect& client) {
   const int half = client.Width() / 2;
-  return index == 0 ? Rect{4, 0, half - 2, client.bottom} : Rect{half + 2, 0, client.right - 4, client.bottom};
+  return index == 0 ? Rect{4, 0, half - 2, client.bottom}
+                    : Rect{half + 2, 0, client.right - 4, client.bottom};
 }
 
 void SoftKeyBar::RenderText(TextScreen& screen) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/controls/Menu.h"
-#include "platform/windowing/ModuleResources.h"
 #include "platform/controls/SoftKeyBarRecord.h"
+#include "platform/windowing/ModuleResources.h"
 #include "platform/windowing/Window.h"
 
 namespace platform {
@@ -95,8 +95,8 @@ class SoftKeyBar : public Window {
 // caption string is missing.
 Hwnd CreateSoftKeyBar(Hwnd parent, std::uint16_t barId, const ModuleResources& resources);
 // A bar made in code (message boxes use one); `menu` holds the buttons' popups.
-Hwnd CreateSoftKeyBar(Hwnd parent, std::vector<SoftKeyButton> buttons,
-                      std::unique_ptr<Menu> menu = nullptr, std::uint32_t barId = 0);
+Hwnd CreateSoftKeyBar(Hwnd parent, std::vector<SoftKeyButton> buttons, std::unique_ptr<Menu> menu = nullptr,
+                      std::uint32_t barId = 0);
 
 // Makes every following CreateSoftKeyBar from a record fail, so that tests can reach
 // the program's handling of that failure.

@@ -1,8 +1,8 @@
 #include "platform/controls/Static.h"
 
+#include "platform/graphics/Theme.h"
 #include "platform/windowing/Desktop.h"
 #include "platform/windowing/TextScreen.h"
-#include "platform/graphics/Theme.h"
 
 namespace platform {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/graphics/Canvas.h"
 #include "platform/base/CaseFold.h"
 #include "platform/base/Collation.h"
-#include "platform/windowing/Desktop.h"
 #include "platform/base/Keys.h"
-#include "platform/windowing/TextScreen.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Theme.h"
+#include "platform/windowing/Desktop.h"
+#include "platform/windowing/TextScreen.h"
 
 namespace platform {
 
@@ -37,7 +37,9 @@ const TreeView::Node* TreeView::Get(TreeItem item) const {
   return it == nodes_.end() ? nullptr : &it->second;
 }
 
-TreeItem& TreeView::FirstOf(TreeItem parent) { return parent == kNoTreeItem ? firstRoot_ : Get(parent)->first; }
+TreeItem& TreeView::FirstOf(TreeItem parent) {
+  return parent == kNoTreeItem ? firstRoot_ : Get(parent)->first;
+}
 
 TreeItem& TreeView::LastOf(TreeItem parent) { return parent == kNoTreeItem ? lastRoot_ : Get(parent)->last; }
 
@@ -140,7 +142,7 @@ bool TreeView::DeleteItem(TreeItem item) {
   const Node* node = Get(item);
   if (!node) return false;
   // The focus and the scroll position leave the deleted branch for its neighbours.
-  const TreeItem replacement = node->next != kNoTreeItem ? node->next
+  const TreeItem replacement = node->next != kNoTreeItem   ? node->next
                                : node->prev != kNoTreeItem ? node->prev
                                                            : node->parent;
   const bool caretGoes = caret_ != kNoTreeItem && IsInside(caret_, item);
@@ -287,7 +289,8 @@ TreeItem TreeView::PrevVisible(TreeItem item) const {
 
 TreeItem TreeView::LastVisible() const {
   TreeItem current = lastRoot_;
-  for (const Node* n = Get(current); n && (n->state & TVIS_EXPANDED) && n->last != kNoTreeItem; n = Get(current))
+  for (const Node* n = Get(current); n && (n->state & TVIS_EXPANDED) && n->last != kNoTreeItem;
+       n = Get(current))
     current = n->last;
   return current;
 }
@@ -495,7 +498,8 @@ bool TreeView::SortChildren(TreeItem parent, bool recurse) {
   return true;
 }
 
-bool TreeView::SortChildrenBy(TreeItem parent, const std::function<int(std::uint32_t, std::uint32_t)>& compare) {
+bool TreeView::SortChildrenBy(TreeItem parent,
+                              const std::function<int(std::uint32_t, std::uint32_t)>& compare) {
   if (parent == TVI_ROOT) parent = kNoTreeItem;
   if (parent != kNoTreeItem && !Get(parent)) return false;
   std::vector<TreeItem> order = ChildrenOf(parent);
@@ -551,12 +555,8 @@ void TreeView::OnKey(std::uint32_t vk) {
     return at;
   };
   switch (vk) {
-    case VK_UP:
-      Select(caret == kNoTreeItem ? FirstVisible() : walk(caret, 1, false), TVC_BYKEYBOARD);
-      break;
-    case VK_DOWN:
-      Select(caret == kNoTreeItem ? FirstVisible() : walk(caret, 1, true), TVC_BYKEYBOARD);
-      break;
+    case VK_UP: Select(caret == kNoTreeItem ? FirstVisible() : walk(caret, 1, false), TVC_BYKEYBOARD); break;
+    case VK_DOWN: Select(caret == kNoTreeItem ? FirstVisible() : walk(caret, 1, true), TVC_BYKEYBOARD); break;
     case VK_PRIOR:
     case VK_NEXT: {
       const int page = std::max(1, VisibleRowCount() - 1);
@@ -583,8 +583,7 @@ void TreeView::OnKey(std::uint32_t vk) {
     case VK_RETURN:
       if (caret != kNoTreeItem && HasButton(*Get(caret))) Expand(caret, TVE_TOGGLE);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -611,25 +610,17 @@ void TreeView::OnChar(char16_t c) {
 
 LResult TreeView::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_KEYDOWN:
-      OnKey(static_cast<std::uint32_t>(wParam));
-      return 0;
-    case WM_CHAR:
-      OnChar(static_cast<char16_t>(wParam));
-      return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_KEYDOWN: OnKey(static_cast<std::uint32_t>(wParam)); return 0;
+    case WM_CHAR: OnChar(static_cast<char16_t>(wParam)); return 0;
     case WM_SETFOCUS:
       // A tree that gets the focus with nothing focused focuses its first row, so there
       // is always an item the keys act on.
       if (caret_ == kNoTreeItem && FirstVisible() != kNoTreeItem) Select(FirstVisible(), TVC_UNKNOWN);
       Changed();
       return 0;
-    case WM_KILLFOCUS:
-      Changed();
-      return 0;
-    default:
-      return DefaultProc(message, wParam, lParam);
+    case WM_KILLFOCUS: Changed(); return 0;
+    default: return DefaultProc(message, wParam, lParam);
   }
 }
 
@@ -669,7 +660,8 @@ void TreeView::Paint(Canvas& canvas) {
       canvas.FillRect({bx, by, bx + kButtonSize, by + kButtonSize}, kColorWindow);
       canvas.FrameRect({bx, by, bx + kButtonSize, by + kButtonSize}, 0x808080);
       canvas.FillRect({bx + 2, by + 4, bx + kButtonSize - 2, by + 5}, kColorText);
-      if (!(node.state & TVIS_EXPANDED)) canvas.FillRect({bx + 4, by + 2, bx + 5, by + kButtonSize - 2}, kColorText);
+      if (!(node.state & TVIS_EXPANDED))
+        canvas.FillRect({bx + 4, by + 2, bx + 5, by + kButtonSize - 2}, kColorText);
     }
     if (HasCheckBoxes()) {
       const int cy = y + (kRowHeight - kCheckSize) / 2;
@@ -685,7 +677,8 @@ void TreeView::Paint(Canvas& canvas) {
     if (images_) {
       const int index = item == caret_ ? node.selectedImage : node.image;
       const Rect iconRect{x, y, x + kIconSize, y + kIconSize};
-      if (const Bitmap* icon = images_->Get(index)) canvas.DrawBitmapScaled(*icon, iconRect, images_->TransparentColor());
+      if (const Bitmap* icon = images_->Get(index))
+        canvas.DrawBitmapScaled(*icon, iconRect, images_->TransparentColor());
       const int overlay = static_cast<int>((node.state & TVIS_OVERLAYMASK) >> 8);
       if (const Bitmap* over = images_->Get(images_->OverlayImage(overlay)))
         canvas.DrawBitmapScaled(*over, iconRect, images_->TransparentColor());

@@ -35,8 +35,8 @@ inline constexpr std::uint32_t TVIS_SELECTED = 0x0002;
 inline constexpr std::uint32_t TVIS_BOLD = 0x0010;
 inline constexpr std::uint32_t TVIS_EXPANDED = 0x0020;
 inline constexpr std::uint32_t TVIS_EXPANDEDONCE = 0x0040;
-inline constexpr std::uint32_t TVIS_OVERLAYMASK = 0x0F00;    // overlay number << 8
-inline constexpr std::uint32_t TVIS_STATEIMAGEMASK = 0xF000; // state image << 12
+inline constexpr std::uint32_t TVIS_OVERLAYMASK = 0x0F00;     // overlay number << 8
+inline constexpr std::uint32_t TVIS_STATEIMAGEMASK = 0xF000;  // state image << 12
 inline constexpr std::uint32_t IndexToOverlayMask(std::uint32_t i) { return i << 8; }
 inline constexpr std::uint32_t IndexToStateImageMask(std::uint32_t i) { return i << 12; }
 
@@ -50,10 +50,10 @@ inline constexpr std::uint32_t TVC_UNKNOWN = 0x0000;
 inline constexpr std::uint32_t TVC_BYKEYBOARD = 0x0002;
 
 // Notifications (WM_NOTIFY to the parent, wParam the tree's id, lParam the record).
-inline constexpr std::int32_t TVN_KEYDOWN = -412;         // TreeViewKeyDown
-inline constexpr std::int32_t TVN_SELCHANGED = -451;      // TreeViewNotify
-inline constexpr std::int32_t TVN_ITEMEXPANDING = -454;   // TreeViewNotify
-inline constexpr std::int32_t TVN_ITEMEXPANDED = -455;    // TreeViewNotify
+inline constexpr std::int32_t TVN_KEYDOWN = -412;        // TreeViewKeyDown
+inline constexpr std::int32_t TVN_SELCHANGED = -451;     // TreeViewNotify
+inline constexpr std::int32_t TVN_ITEMEXPANDING = -454;  // TreeViewNotify
+inline constexpr std::int32_t TVN_ITEMEXPANDED = -455;   // TreeViewNotify
 
 struct TreeItemInfo {
   TreeItem item = kNoTreeItem;

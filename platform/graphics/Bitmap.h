@@ -27,7 +27,9 @@ class Bitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   std::uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
-  void SetPixel(int x, int y, std::uint32_t argb) { pixels_[static_cast<std::size_t>(y) * width_ + x] = argb; }
+  void SetPixel(int x, int y, std::uint32_t argb) {
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = argb;
+  }
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
   std::vector<std::uint32_t>& Pixels() { return pixels_; }
 

@@ -42,7 +42,8 @@ std::vector<std::u16string_view> SplitParagraphs(std::u16string_view text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = text.find(u'\n', start);
-    std::u16string_view part = text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
+    std::u16string_view part =
+        text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
     if (!part.empty() && part.back() == u'\r') part.remove_suffix(1);
     parts.push_back(part);
     if (end == std::u16string_view::npos) break;
@@ -161,7 +162,9 @@ struct Canvas::Impl {
     if (surface != nullptr) SDL_FreeSurface(surface);
   }
 
-  std::uint32_t& At(std::int64_t x, std::int64_t y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  std::uint32_t& At(std::int64_t x, std::int64_t y) {
+    return pixels[static_cast<std::size_t>(y * width + x)];
+  }
 
   void BlendMask(const FontCache::Mask& mask, std::int64_t left, std::int64_t top, Color color,
                  const Rect& clip) {
@@ -305,7 +308,8 @@ int Canvas::LineHeight(const FontSpec& font) const { return FontCache::LineHeigh
 
 void Canvas::DrawText(std::u16string_view text, Point at, const FontSpec& font, Color color) {
   const FontCache::Mask mask = FontCache::Render(text, font);
-  impl_->BlendMask(mask, std::int64_t{at.x} + origin_.x, std::int64_t{at.y} + origin_.y, color & 0xFFFFFF, clip_);
+  impl_->BlendMask(mask, std::int64_t{at.x} + origin_.x, std::int64_t{at.y} + origin_.y, color & 0xFFFFFF,
+                   clip_);
 }
 
 int Canvas::DrawTextInRect(std::u16string_view text, const Rect& rect, const FontSpec& font, Color color,
@@ -341,7 +345,8 @@ int Canvas::DrawTextInRect(std::u16string_view text, const Rect& rect, const Fon
   return used;
 }
 
-std::vector<std::u16string> Canvas::WrapText(std::u16string_view text, int width, const FontSpec& font) const {
+std::vector<std::u16string> Canvas::WrapText(std::u16string_view text, int width,
+                                             const FontSpec& font) const {
   std::vector<std::u16string> lines;
   for (std::u16string_view paragraph : SplitParagraphs(text)) WrapParagraph(paragraph, width, font, lines);
   return lines;

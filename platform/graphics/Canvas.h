@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics/Bitmap.h"
 #include "platform/base/Geometry.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace platform {
 
@@ -53,6 +53,7 @@ class Canvas {
     ~State() { canvas_.origin_ = origin_, canvas_.clip_ = clip_; }
     State(const State&) = delete;
     State& operator=(const State&) = delete;
+
    private:
     Canvas& canvas_;
     Point origin_;
@@ -82,11 +83,10 @@ class Canvas {
   // used. "\n" always starts a new line; kTextWordBreak also wraps at spaces (a word
   // wider than the rectangle is broken between characters); kTextEndEllipsis ends a
   // line that does not fit with "…".
-  int DrawTextInRect(std::u16string_view text, const Rect& rect, const FontSpec& font,
-                     Color color, std::uint32_t flags);
+  int DrawTextInRect(std::u16string_view text, const Rect& rect, const FontSpec& font, Color color,
+                     std::uint32_t flags);
   // The lines DrawTextInRect would make with kTextWordBreak for `width`.
-  std::vector<std::u16string> WrapText(std::u16string_view text, int width,
-                                       const FontSpec& font) const;
+  std::vector<std::u16string> WrapText(std::u16string_view text, int width, const FontSpec& font) const;
 
   // The whole picture.
   Bitmap Snapshot() const;

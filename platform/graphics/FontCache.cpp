@@ -113,7 +113,8 @@ FontCache::Mask FontCache::Render(std::u16string_view text, const FontSpec& font
     mask.coverage.resize(static_cast<std::size_t>(mask.width) * mask.height);
     const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
     for (int y = 0; y < mask.height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + static_cast<std::size_t>(y) * surface->pitch);
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(bytes + static_cast<std::size_t>(y) * surface->pitch);
       std::uint8_t* out = mask.coverage.data() + static_cast<std::size_t>(y) * mask.width;
       for (int x = 0; x < mask.width; ++x) out[x] = static_cast<std::uint8_t>(row[x] >> 24);
     }

@@ -159,7 +159,8 @@ void SetError(std::string* error, const char* message) {
 
 }  // namespace
 
-std::shared_ptr<Bitmap> GifDecoder::Decode(std::span<const std::uint8_t> bytes, int maxSide, std::string* error) {
+std::shared_ptr<Bitmap> GifDecoder::Decode(std::span<const std::uint8_t> bytes, int maxSide,
+                                           std::string* error) {
   Input in(bytes);
   std::uint8_t signature[6];
   if (!in.Read(signature, 6) ||

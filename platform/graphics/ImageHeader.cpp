@@ -35,15 +35,18 @@ class Reader {
   }
   bool Le32(std::size_t offset, std::uint32_t* value) const {
     if (!Has(offset, 4)) return false;
-    *value = static_cast<std::uint32_t>(bytes_[offset]) | (static_cast<std::uint32_t>(bytes_[offset + 1]) << 8) |
+    *value = static_cast<std::uint32_t>(bytes_[offset]) |
+             (static_cast<std::uint32_t>(bytes_[offset + 1]) << 8) |
              (static_cast<std::uint32_t>(bytes_[offset + 2]) << 16) |
              (static_cast<std::uint32_t>(bytes_[offset + 3]) << 24);
     return true;
   }
   bool Be32(std::size_t offset, std::uint32_t* value) const {
     if (!Has(offset, 4)) return false;
-    *value = (static_cast<std::uint32_t>(bytes_[offset]) << 24) | (static_cast<std::uint32_t>(bytes_[offset + 1]) << 16) |
-             (static_cast<std::uint32_t>(bytes_[offset + 2]) << 8) | static_cast<std::uint32_t>(bytes_[offset + 3]);
+    *value = (static_cast<std::uint32_t>(bytes_[offset]) << 24) |
+             (static_cast<std::uint32_t>(bytes_[offset + 1]) << 16) |
+             (static_cast<std::uint32_t>(bytes_[offset + 2]) << 8) |
+             static_cast<std::uint32_t>(bytes_[offset + 3]);
     return true;
   }
 
@@ -144,7 +147,7 @@ bool ReadJpeg(const Reader& in, ImageHeader* header) {
     }
     ++pos;
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no payload
-    if (marker == 0xD9 || marker == 0xDA) return false;  // image end or scan before a frame
+    if (marker == 0xD9 || marker == 0xDA) return false;                  // image end or scan before a frame
     std::uint32_t length = 0;
     if (!in.Be16(pos, &length) || length < 2) return false;
     if (IsJpegFrameMarker(marker)) {

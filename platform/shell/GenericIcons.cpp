@@ -64,9 +64,7 @@ void FolderBack(Painter& p) {
 
 void Draw(Painter& p, GenericIcon icon) {
   switch (icon) {
-    case GenericIcon::File:
-      Page(p, kPaper);
-      break;
+    case GenericIcon::File: Page(p, kPaper); break;
     case GenericIcon::Folder:
       FolderBack(p);
       p.Fill(2, 5, 14, 6, kFolderLight);

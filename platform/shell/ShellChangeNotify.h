@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/storage/FileSystem.h"
 #include "platform/base/Messages.h"
+#include "platform/storage/FileSystem.h"
 
 namespace platform {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/base/CaseFold.h"
-#include "platform/storage/Device.h"
-#include "platform/storage/FileAttributes.h"
-#include "platform/shell/GenericIcons.h"
 #include "platform/base/PlatformLanguage.h"
 #include "platform/base/Utf.h"
+#include "platform/shell/GenericIcons.h"
+#include "platform/storage/Device.h"
+#include "platform/storage/FileAttributes.h"
 
 namespace platform {
 
@@ -30,11 +30,11 @@ struct ExtensionKind {
 };
 
 constexpr ExtensionKind kKinds[] = {
-    {u"txt", GenericIcon::Text},    {u"log", GenericIcon::Text},     {u"ini", GenericIcon::Text},
-    {u"png", GenericIcon::Image},   {u"jpg", GenericIcon::Image},    {u"jpeg", GenericIcon::Image},
-    {u"gif", GenericIcon::Image},   {u"bmp", GenericIcon::Image},    {u"mp3", GenericIcon::Audio},
-    {u"wav", GenericIcon::Audio},   {u"mid", GenericIcon::Audio},    {u"amr", GenericIcon::Audio},
-    {u"zip", GenericIcon::Archive}, {u"cab", GenericIcon::Archive},  {u"exe", GenericIcon::Program},
+    {u"txt", GenericIcon::Text},     {u"log", GenericIcon::Text},    {u"ini", GenericIcon::Text},
+    {u"png", GenericIcon::Image},    {u"jpg", GenericIcon::Image},   {u"jpeg", GenericIcon::Image},
+    {u"gif", GenericIcon::Image},    {u"bmp", GenericIcon::Image},   {u"mp3", GenericIcon::Audio},
+    {u"wav", GenericIcon::Audio},    {u"mid", GenericIcon::Audio},   {u"amr", GenericIcon::Audio},
+    {u"zip", GenericIcon::Archive},  {u"cab", GenericIcon::Archive}, {u"exe", GenericIcon::Program},
     {u"lnk", GenericIcon::Shortcut},
 };
 
@@ -88,7 +88,8 @@ std::u16string IconFile(std::u16string_view location) {
   if (comma != std::u16string_view::npos) {
     std::u16string_view index = location.substr(comma + 1);
     if (!index.empty() && index.front() == u'-') index.remove_prefix(1);
-    if (!index.empty() && std::all_of(index.begin(), index.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+    if (!index.empty() &&
+        std::all_of(index.begin(), index.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
       location = location.substr(0, comma);
   }
   return std::u16string(location);
@@ -103,7 +104,8 @@ std::shared_ptr<Bitmap> LoadDevicePicture(FileSystem& files, std::u16string_view
   std::size_t filled = 0;
   while (filled < bytes.size()) {
     std::uint32_t done = 0;
-    if (file.Read(bytes.data() + filled, static_cast<std::uint32_t>(bytes.size() - filled), &done) != kSuccess)
+    if (file.Read(bytes.data() + filled, static_cast<std::uint32_t>(bytes.size() - filled), &done) !=
+        kSuccess)
       return nullptr;
     if (done == 0) break;
     filled += done;
@@ -158,7 +160,8 @@ class SystemIcons {
         large_(std::make_shared<ImageList>(kLargeSize, kLargeSize)) {
     for (int i = 0; i < kGenericIconCount; ++i) {
       const auto icon = static_cast<GenericIcon>(i);
-      generic_[static_cast<std::size_t>(i)] = Add(DrawGenericIcon(icon, kSmallSize), DrawGenericIcon(icon, kLargeSize));
+      generic_[static_cast<std::size_t>(i)] =
+          Add(DrawGenericIcon(icon, kSmallSize), DrawGenericIcon(icon, kLargeSize));
     }
     const int arrow = Generic(GenericIcon::ShortcutArrow);
     small_->SetOverlayImage(arrow, kShortcutOverlay);
@@ -264,7 +267,8 @@ ErrorCode GetFileInfo(std::u16string_view path, std::uint32_t attributes, std::u
   result.attributes = attributes;
   if (flags & SHGFI_SYSICONINDEX) {
     if (attributes & kAttrDirectory) {
-      result.iconIndex = Icons().Generic((flags & SHGFI_OPENICON) ? GenericIcon::OpenFolder : GenericIcon::Folder);
+      result.iconIndex =
+          Icons().Generic((flags & SHGFI_OPENICON) ? GenericIcon::OpenFolder : GenericIcon::Folder);
     } else {
       result.iconIndex = Icons().ForExtension(Extension(name));
     }

@@ -13,7 +13,7 @@ namespace platform {
 // What GetFileInfo is asked for.
 inline constexpr std::uint32_t SHGFI_LARGEICON = 0x0000;
 inline constexpr std::uint32_t SHGFI_SMALLICON = 0x0001;
-inline constexpr std::uint32_t SHGFI_OPENICON = 0x0002;          // a folder's open picture
+inline constexpr std::uint32_t SHGFI_OPENICON = 0x0002;           // a folder's open picture
 inline constexpr std::uint32_t SHGFI_USEFILEATTRIBUTES = 0x0010;  // trust the given attributes
 inline constexpr std::uint32_t SHGFI_DISPLAYNAME = 0x0200;
 inline constexpr std::uint32_t SHGFI_SYSICONINDEX = 0x4000;

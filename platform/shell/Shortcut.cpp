@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/base/Utf.h"
 #include "platform/storage/Device.h"
 #include "platform/storage/FileSystem.h"
-#include "platform/base/Utf.h"
 
 namespace platform {
 
@@ -44,11 +44,9 @@ bool CreateShortcut(std::u16string_view path, std::u16string_view target) {
   const std::string text = ShortcutText(target);
   if (text.size() > kMaxShortcutBytes) return false;
   FileHandle file;
-  if (Files().Open(path, Access::Write, Disposition::CreateNew, kAttrNormal, &file) != kSuccess)
-    return false;
+  if (Files().Open(path, Access::Write, Disposition::CreateNew, kAttrNormal, &file) != kSuccess) return false;
   std::uint32_t written = 0;
-  const ErrorCode error =
-      file.Write(text.data(), static_cast<std::uint32_t>(text.size()), &written);
+  const ErrorCode error = file.Write(text.data(), static_cast<std::uint32_t>(text.size()), &written);
   const ErrorCode closed = file.Close();
   if (error != kSuccess || written != text.size() || closed != kSuccess) {
     // The write's failure is what the caller learns; a half-written file that cannot be

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/base/CaseFold.h"
+#include "platform/shell/ShellChangeNotify.h"
 #include "platform/storage/Device.h"
 #include "platform/storage/FileAttributes.h"
-#include "platform/shell/ShellChangeNotify.h"
 
 namespace platform {
 

@@ -18,8 +18,8 @@ inline constexpr std::uint32_t kAttrRomStaticRef = 0x1000;
 inline constexpr std::uint32_t kAttrRomModule = 0x2000;
 
 // The bits the host cannot express itself; they live in an extended attribute.
-inline constexpr std::uint32_t kAttrStoredBits = kAttrHidden | kAttrSystem | kAttrArchive |
-                                                 kAttrInRom | kAttrTemporary | kAttrCompressed |
-                                                 kAttrRomStaticRef | kAttrRomModule;
+inline constexpr std::uint32_t kAttrStoredBits = kAttrHidden | kAttrSystem | kAttrArchive | kAttrInRom |
+                                                 kAttrTemporary | kAttrCompressed | kAttrRomStaticRef |
+                                                 kAttrRomModule;
 
 }  // namespace platform

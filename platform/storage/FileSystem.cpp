@@ -14,10 +14,10 @@
 #include <utility>
 
 #include "platform/base/CaseFold.h"
-#include "platform/storage/DirectoryReader.h"
-#include "platform/storage/HostAttributes.h"
 #include "platform/base/Utf.h"
 #include "platform/base/Wildcard.h"
+#include "platform/storage/DirectoryReader.h"
+#include "platform/storage/HostAttributes.h"
 
 namespace platform {
 
@@ -58,8 +58,8 @@ constexpr std::int64_t kUnixEpochSeconds = 11'644'473'600;  // from 1601-01-01 t
 // The ROM bits say where a file lives; a copy never lives there.
 constexpr std::uint32_t kRomBits = kAttrInRom | kAttrRomModule | kAttrRomStaticRef;
 
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_ATIME |
-                                STATX_MTIME | STATX_CTIME | STATX_BTIME;
+constexpr unsigned kStatxMask =
+    STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_BTIME;
 
 FileTime ToFileTime(std::int64_t seconds, std::int64_t nanoseconds) {
   return (seconds + kUnixEpochSeconds) * kTicksPerSecond + nanoseconds / 100;
@@ -111,23 +111,20 @@ ErrorCode FromErrno(int error) {
 
 // An errno of a lookup whose folder was there: a missing entry is a missing file.
 ErrorCode FromLookupErrno(int error) {
-  return error == ENOENT || error == ENOTDIR || error == ELOOP ? kErrorPathNotFound
-                                                              : FromErrno(error);
+  return error == ENOENT || error == ENOTDIR || error == ELOOP ? kErrorPathNotFound : FromErrno(error);
 }
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 bool IsReservedCharacter(char16_t c) {
-  return c < 0x20 || c == u'/' || c == u'\\' || c == u'<' || c == u'>' || c == u':' ||
-         c == u'"' || c == u'|';
+  return c < 0x20 || c == u'/' || c == u'\\' || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|';
 }
 
 // Splits a device path into its components, refusing anything that could step outside
 // the folder it starts from or that no phone name can hold. Only the last component may
 // carry wildcards, and only when `wildcardLast`.
-ErrorCode ParsePath(std::u16string_view path, bool wildcardLast,
-                    std::vector<std::u16string_view>* parts) {
+ErrorCode ParsePath(std::u16string_view path, bool wildcardLast, std::vector<std::u16string_view>* parts) {
   parts->clear();
   if (!path.empty() && path.front() == u'\\') path.remove_prefix(1);
   if (path.empty()) return kSuccess;
@@ -192,8 +189,7 @@ void FillTimes(const struct statx& sx, const StoredAttributes& stored, FindData*
   if (stored.hasCreationTime) {
     data->creationTime = stored.creationTime;
   } else {
-    data->creationTime =
-        ToFileTime((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime);
+    data->creationTime = ToFileTime((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime);
   }
 }
 
@@ -232,8 +228,7 @@ std::map<std::u16string, FileSystem::Card> FileSystem::Cards() const {
   return cards_;
 }
 
-ErrorCode FileSystem::AskFault(FaultPoint point, std::u16string_view path,
-                               std::uint64_t offset) const {
+ErrorCode FileSystem::AskFault(FaultPoint point, std::u16string_view path, std::uint64_t offset) const {
   FaultInjector injector;
   {
     std::lock_guard lock(mutex_);
@@ -318,8 +313,8 @@ namespace {
 // The entry's attributes as the phone sees them. `stored` receives what the extended
 // attribute holds; `supported` whether the host file system can hold one at all.
 ErrorCode ReadAttributes(int parent, const std::string& name, const std::string& parentHost,
-                         const struct stat& st, std::uint32_t* attributes,
-                         StoredAttributes* stored = nullptr, bool* supported = nullptr) {
+                         const struct stat& st, std::uint32_t* attributes, StoredAttributes* stored = nullptr,
+                         bool* supported = nullptr) {
   StoredAttributes record;
   const int error = HostAttributes::Read(parent, name.c_str(), parentHost, &record);
   if (error != 0 && error != ENOTSUP) return FromErrno(error);
@@ -329,9 +324,7 @@ ErrorCode ReadAttributes(int parent, const std::string& name, const std::string&
   return kSuccess;
 }
 
-bool IsProtectedFile(std::uint32_t attributes) {
-  return (attributes & (kAttrReadOnly | kAttrInRom)) != 0;
-}
+bool IsProtectedFile(std::uint32_t attributes) { return (attributes & (kAttrReadOnly | kAttrInRom)) != 0; }
 
 }  // namespace
 
@@ -340,21 +333,19 @@ ErrorCode FileSystem::Describe(const Resolved& entry, FindData* data) const {
   *data = FindData{};
   struct statx sx {};
   if (entry.volumeTop) {
-    if (statx(entry.parent.Get(), "", AT_EMPTY_PATH, kStatxMask, &sx) != 0)
-      return FromErrno(errno);
+    if (statx(entry.parent.Get(), "", AT_EMPTY_PATH, kStatxMask, &sx) != 0) return FromErrno(errno);
     data->name = entry.cardName;
     data->attributes = kAttrDirectory | (entry.volume.empty() ? 0 : kAttrTemporary);
     FillTimes(sx, StoredAttributes{}, data);
     return kSuccess;
   }
-  if (statx(entry.parent.Get(), entry.name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-            kStatxMask, &sx) != 0)
+  if (statx(entry.parent.Get(), entry.name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) !=
+      0)
     return FromErrno(errno);
   // Links and special files are not part of the device.
   if (!S_ISREG(sx.stx_mode) && !S_ISDIR(sx.stx_mode)) return kErrorFileNotFound;
   StoredAttributes stored;
-  const int error =
-      HostAttributes::Read(entry.parent.Get(), entry.name.c_str(), entry.parentHost, &stored);
+  const int error = HostAttributes::Read(entry.parent.Get(), entry.name.c_str(), entry.parentHost, &stored);
   if (error != 0 && error != ENOTSUP) return FromErrno(error);
   data->name = FromUtf8(entry.name);
   data->attributes = ComposeAttributes(sx.stx_mode, stored.bits);
@@ -426,8 +417,7 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
   if (!dir.exists || !S_ISDIR(dir.st.st_mode)) return kErrorPathNotFound;
   Fd fd(dir.volumeTop
             ? openat(dir.parent.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-            : openat(dir.parent.Get(), dir.name.c_str(),
-                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            : openat(dir.parent.Get(), dir.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!fd.Valid()) return FromLookupErrno(errno);
   const std::string hostDir = dir.HostPath();
   const bool deviceRoot = dir.volumeTop && dir.volume.empty();
@@ -465,8 +455,7 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
     if (deviceRoot && cards.count(FoldCase(wide))) continue;
     struct statx sx;
     // An entry removed since the folder was read is simply not listed.
-    if (statx(fd.Get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0)
-      continue;
+    if (statx(fd.Get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0) continue;
     if (!S_ISREG(sx.stx_mode) && !S_ISDIR(sx.stx_mode)) continue;
     FindData data;
     data.name = std::move(wide);
@@ -475,8 +464,7 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
       data.attributes = S_ISDIR(sx.stx_mode) ? kAttrDirectory : kAttrNormal;
     } else {
       StoredAttributes stored;
-      if (hostHasAttributes &&
-          HostAttributes::Read(fd.Get(), name, hostDir, &stored) == ENOTSUP) {
+      if (hostHasAttributes && HostAttributes::Read(fd.Get(), name, hostDir, &stored) == ENOTSUP) {
         hostHasAttributes = false;  // the same for every entry of this folder
       }
       data.attributes = ComposeAttributes(sx.stx_mode, stored.bits);
@@ -505,9 +493,9 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
 ErrorCode FileSystem::ToHostPath(std::u16string_view path, std::filesystem::path* host) const {
   Resolved resolved;
   if (ErrorCode error = Resolve(path, &resolved); error != kSuccess) return error;
-  *host = resolved.volumeTop ? resolved.parentHost
-                             : JoinHost(resolved.parentHost,
-                                        resolved.exists ? resolved.name : resolved.givenName);
+  *host = resolved.volumeTop
+              ? resolved.parentHost
+              : JoinHost(resolved.parentHost, resolved.exists ? resolved.name : resolved.givenName);
   return kSuccess;
 }
 
@@ -538,8 +526,8 @@ ErrorCode FileSystem::Open(std::u16string_view path, Access access, Disposition 
       if (!S_ISREG(entry.st.st_mode)) return kErrorAccessDenied;
       // Opened without truncating, so that the protection is checked on the very file
       // that is then truncated.
-      Fd fd(openat(entry.parent.Get(), entry.name.c_str(),
-                   accessFlags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      Fd fd(
+          openat(entry.parent.Get(), entry.name.c_str(), accessFlags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
       if (!fd.Valid()) {
         if (errno == ENOENT && attempt == 0) continue;
         return FromErrno(errno);
@@ -556,8 +544,8 @@ ErrorCode FileSystem::Open(std::u16string_view path, Access access, Disposition 
       if (truncates) {
         Fd writer;
         if (!writes) {
-          writer = Fd(openat(entry.parent.Get(), entry.name.c_str(),
-                             O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+          writer = Fd(
+              openat(entry.parent.Get(), entry.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
           if (!writer.Valid()) return FromErrno(errno);
         }
         if (ftruncate(writes ? fd.Get() : writer.Get(), 0) != 0) return FromErrno(errno);
@@ -593,14 +581,13 @@ ErrorCode FileSystem::CopyContents(int from, int to, std::u16string_view toPath)
   std::unique_ptr<char[]> buffer;
   std::uint64_t offset = 0;
   for (;;) {
-    if (ErrorCode error = AskFault(FaultPoint::Write, toPath, offset); error != kSuccess)
-      return error;
+    if (ErrorCode error = AskFault(FaultPoint::Write, toPath, offset); error != kSuccess) return error;
     ssize_t n;
     if (method == Method::Range) {
       n = copy_file_range(from, nullptr, to, nullptr, kChunk, 0);
       // Older kernels and different file systems: use the next best way.
-      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
-                    errno == EOPNOTSUPP || errno == EBADF)) {
+      if (n < 0 &&
+          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)) {
         method = Method::SendFile;
         continue;
       }
@@ -632,8 +619,7 @@ ErrorCode FileSystem::CopyContents(int from, int to, std::u16string_view toPath)
   }
 }
 
-ErrorCode FileSystem::CopyFile(std::u16string_view from, std::u16string_view to,
-                               bool failIfExists) {
+ErrorCode FileSystem::CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) {
   if (ErrorCode error = AskFault(FaultPoint::Copy, from, 0); error != kSuccess) return error;
   Resolved source;
   if (ErrorCode error = Resolve(from, &source); error != kSuccess) return error;
@@ -650,8 +636,7 @@ ErrorCode FileSystem::CopyFile(std::u16string_view from, std::u16string_view to,
       return kErrorSharingViolation;
   }
 
-  Fd in(openat(source.parent.Get(), source.name.c_str(),
-               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  Fd in(openat(source.parent.Get(), source.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!in.Valid()) return FromErrno(errno);
   struct stat inStat;
   if (fstat(in.Get(), &inStat) != 0) return FromErrno(errno);
@@ -663,19 +648,16 @@ ErrorCode FileSystem::CopyFile(std::u16string_view from, std::u16string_view to,
   Fd out;
   const std::string& outName = target.exists ? target.name : target.givenName;
   if (target.exists) {
-    out = Fd(openat(target.parent.Get(), outName.c_str(),
-                    O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    out = Fd(openat(target.parent.Get(), outName.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!out.Valid()) return FromErrno(errno);
     struct stat outStat;
     if (fstat(out.Get(), &outStat) != 0) return FromErrno(errno);
     if (!S_ISREG(outStat.st_mode)) return kErrorAccessDenied;
-    if (outStat.st_dev == inStat.st_dev && outStat.st_ino == inStat.st_ino)
-      return kErrorSharingViolation;
+    if (outStat.st_dev == inStat.st_dev && outStat.st_ino == inStat.st_ino) return kErrorSharingViolation;
     StoredAttributes outStored;
     if (int error = HostAttributes::Read(out.Get(), &outStored); error != 0 && error != ENOTSUP)
       return FromErrno(error);
-    if (IsProtectedFile(ComposeAttributes(outStat.st_mode, outStored.bits)))
-      return kErrorAccessDenied;
+    if (IsProtectedFile(ComposeAttributes(outStat.st_mode, outStored.bits))) return kErrorAccessDenied;
     if (ftruncate(out.Get(), 0) != 0) return FromErrno(errno);
   } else {
     out = Fd(openat(target.parent.Get(), outName.c_str(),
@@ -707,13 +689,11 @@ ErrorCode FileSystem::CopyFile(std::u16string_view from, std::u16string_view to,
   return result;
 }
 
-ErrorCode FileSystem::MoveAcross(int fromDir, const std::string& fromName,
-                                 const std::string& fromHostDir, int toDir,
-                                 const std::string& toName, const std::string& toHostDir,
+ErrorCode FileSystem::MoveAcross(int fromDir, const std::string& fromName, const std::string& fromHostDir,
+                                 int toDir, const std::string& toName, const std::string& toHostDir,
                                  const std::u16string& toPath) const {
   struct statx sx;
-  if (statx(fromDir, fromName.c_str(), AT_SYMLINK_NOFOLLOW, kStatxMask, &sx) != 0)
-    return FromErrno(errno);
+  if (statx(fromDir, fromName.c_str(), AT_SYMLINK_NOFOLLOW, kStatxMask, &sx) != 0) return FromErrno(errno);
   StoredAttributes stored;
   if (int error = HostAttributes::Read(fromDir, fromName.c_str(), fromHostDir, &stored);
       error != 0 && error != ENOTSUP)
@@ -730,8 +710,7 @@ ErrorCode FileSystem::MoveAcross(int fromDir, const std::string& fromName,
   if (S_ISREG(sx.stx_mode)) {
     Fd in(openat(fromDir, fromName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!in.Valid()) return FromErrno(errno);
-    Fd out(openat(toDir, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  0600));
+    Fd out(openat(toDir, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out.Valid()) return FromErrno(errno);
     ErrorCode result = CopyContents(in.Get(), out.Get(), toPath);
     if (result == kSuccess) {
@@ -741,8 +720,7 @@ ErrorCode FileSystem::MoveAcross(int fromDir, const std::string& fromName,
     if (result == kSuccess && (fchmod(out.Get(), mode) != 0 || futimens(out.Get(), times) != 0))
       result = FromErrno(errno);
     if (close(out.Release()) != 0 && result == kSuccess) result = FromErrno(errno);
-    if (result == kSuccess && unlinkat(fromDir, fromName.c_str(), 0) != 0)
-      result = FromErrno(errno);
+    if (result == kSuccess && unlinkat(fromDir, fromName.c_str(), 0) != 0) result = FromErrno(errno);
     // Whatever failed, the source is still whole: drop the half-made copy.
     if (result != kSuccess) unlinkat(toDir, toName.c_str(), 0);
     return result;
@@ -770,8 +748,7 @@ ErrorCode FileSystem::MoveAcross(int fromDir, const std::string& fromName,
     // What is not part of the device stays behind, and so does the folder holding it.
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
     const std::u16string childPath = toPath + u"\\" + FromUtf8(child);
-    if (ErrorCode error =
-            MoveAcross(from.Get(), child, fromHost, to.Get(), child, toHost, childPath);
+    if (ErrorCode error = MoveAcross(from.Get(), child, fromHost, to.Get(), child, toHost, childPath);
         error != kSuccess)
       return error;
   }
@@ -794,20 +771,19 @@ ErrorCode FileSystem::MoveFile(std::u16string_view from, std::u16string_view to)
   const bool folder = S_ISDIR(source.st.st_mode);
   if (!folder && !S_ISREG(source.st.st_mode)) return kErrorAccessDenied;
   std::uint32_t attributes;
-  if (ErrorCode error = ReadAttributes(source.parent.Get(), source.name, source.parentHost,
-                                       source.st, &attributes); error != kSuccess)
+  if (ErrorCode error =
+          ReadAttributes(source.parent.Get(), source.name, source.parentHost, source.st, &attributes);
+      error != kSuccess)
     return error;
-  if (folder ? (attributes & kAttrInRom) != 0 : IsProtectedFile(attributes))
-    return kErrorAccessDenied;
+  if (folder ? (attributes & kAttrInRom) != 0 : IsProtectedFile(attributes)) return kErrorAccessDenied;
 
   Resolved target;
   if (ErrorCode error = Resolve(to, &target); error != kSuccess) return error;
   if (target.volumeTop) return kErrorAlreadyExists;
   // The same entry under another case of its name is a rename to that case.
-  const bool sameEntry = target.exists && target.st.st_dev == source.st.st_dev &&
-                         target.st.st_ino == source.st.st_ino;
-  if (target.exists && (!sameEntry || target.givenName == source.name))
-    return kErrorAlreadyExists;
+  const bool sameEntry =
+      target.exists && target.st.st_dev == source.st.st_dev && target.st.st_ino == source.st.st_ino;
+  if (target.exists && (!sameEntry || target.givenName == source.name)) return kErrorAlreadyExists;
   if (folder && target.volume == source.volume && IsInside(target.below, source.below))
     return kErrorAccessDenied;
 
@@ -815,14 +791,14 @@ ErrorCode FileSystem::MoveFile(std::u16string_view from, std::u16string_view to)
                          target.givenName.c_str(), RENAME_NOREPLACE);
   // A host file system without the no-replace flag; the target was found free above.
   if (result != 0 && errno == EINVAL)
-    result = renameat(source.parent.Get(), source.name.c_str(), target.parent.Get(),
-                      target.givenName.c_str());
+    result =
+        renameat(source.parent.Get(), source.name.c_str(), target.parent.Get(), target.givenName.c_str());
   if (result != 0) {
     if (errno == EEXIST || errno == ENOTEMPTY) return kErrorAlreadyExists;
     if (errno != EXDEV) return FromErrno(errno);
-    if (ErrorCode error = MoveAcross(source.parent.Get(), source.name, source.parentHost,
-                                     target.parent.Get(), target.givenName, target.parentHost,
-                                     std::u16string(to)); error != kSuccess)
+    if (ErrorCode error = MoveAcross(source.parent.Get(), source.name, source.parentHost, target.parent.Get(),
+                                     target.givenName, target.parentHost, std::u16string(to));
+        error != kSuccess)
       return error;
   }
   names_.Added(target.parent.Get(), target.givenName);
@@ -837,8 +813,8 @@ ErrorCode FileSystem::ReplaceFile(std::u16string_view from, std::u16string_view 
   if (!source.exists) return kErrorFileNotFound;
   if (!S_ISREG(source.st.st_mode)) return kErrorAccessDenied;
   std::uint32_t attributes;
-  if (ErrorCode error = ReadAttributes(source.parent.Get(), source.name, source.parentHost,
-                                       source.st, &attributes);
+  if (ErrorCode error =
+          ReadAttributes(source.parent.Get(), source.name, source.parentHost, source.st, &attributes);
       error != kSuccess)
     return error;
   if (attributes & kRomBits) return kErrorAccessDenied;
@@ -850,8 +826,8 @@ ErrorCode FileSystem::ReplaceFile(std::u16string_view from, std::u16string_view 
     if (!S_ISREG(target.st.st_mode)) return kErrorAccessDenied;
     if (target.st.st_dev == source.st.st_dev && target.st.st_ino == source.st.st_ino)
       return kErrorSharingViolation;
-    if (ErrorCode error = ReadAttributes(target.parent.Get(), target.name, target.parentHost,
-                                         target.st, &attributes);
+    if (ErrorCode error =
+            ReadAttributes(target.parent.Get(), target.name, target.parentHost, target.st, &attributes);
         error != kSuccess)
       return error;
     if (IsProtectedFile(attributes)) return kErrorAccessDenied;
@@ -933,8 +909,9 @@ ErrorCode FileSystem::SetAttributes(std::u16string_view path, std::uint32_t attr
   if (!folder && !S_ISREG(entry.st.st_mode)) return kErrorAccessDenied;
   std::uint32_t current;
   StoredAttributes stored;
-  if (ErrorCode error = ReadAttributes(entry.parent.Get(), entry.name, entry.parentHost,
-                                       entry.st, &current, &stored); error != kSuccess)
+  if (ErrorCode error =
+          ReadAttributes(entry.parent.Get(), entry.name, entry.parentHost, entry.st, &current, &stored);
+      error != kSuccess)
     return error;
   // What lives in ROM keeps its attributes.
   if (current & kAttrInRom) return kErrorAccessDenied;
@@ -944,8 +921,7 @@ ErrorCode FileSystem::SetAttributes(std::u16string_view path, std::uint32_t attr
   StoredAttributes next = stored;
   next.bits = attributes & (kAttrStoredBits | (folder ? kAttrReadOnly : 0));
   if (next.bits != stored.bits) {
-    const int error =
-        HostAttributes::Write(entry.parent.Get(), entry.name.c_str(), entry.parentHost, next);
+    const int error = HostAttributes::Write(entry.parent.Get(), entry.name.c_str(), entry.parentHost, next);
     if (error != 0) return error == ENOTSUP ? kErrorNotSupported : FromErrno(error);
   }
   if (!folder) {
@@ -957,8 +933,8 @@ ErrorCode FileSystem::SetAttributes(std::u16string_view path, std::uint32_t attr
   return kSuccess;
 }
 
-ErrorCode FileSystem::SetTimes(std::u16string_view path, const FileTime* creation,
-                               const FileTime* lastAccess, const FileTime* lastWrite) {
+ErrorCode FileSystem::SetTimes(std::u16string_view path, const FileTime* creation, const FileTime* lastAccess,
+                               const FileTime* lastWrite) {
   if (ErrorCode error = AskFault(FaultPoint::Attributes, path, 0); error != kSuccess) return error;
   Resolved entry;
   if (ErrorCode error = Resolve(path, &entry); error != kSuccess) return error;
@@ -968,19 +944,18 @@ ErrorCode FileSystem::SetTimes(std::u16string_view path, const FileTime* creatio
   if (!folder && !S_ISREG(entry.st.st_mode)) return kErrorAccessDenied;
   std::uint32_t attributes;
   StoredAttributes stored;
-  if (ErrorCode error = ReadAttributes(entry.parent.Get(), entry.name, entry.parentHost,
-                                       entry.st, &attributes, &stored); error != kSuccess)
+  if (ErrorCode error =
+          ReadAttributes(entry.parent.Get(), entry.name, entry.parentHost, entry.st, &attributes, &stored);
+      error != kSuccess)
     return error;
   // Changing times takes write access to the file on the phone.
-  if (folder ? (attributes & kAttrInRom) != 0 : IsProtectedFile(attributes))
-    return kErrorAccessDenied;
+  if (folder ? (attributes & kAttrInRom) != 0 : IsProtectedFile(attributes)) return kErrorAccessDenied;
   // The creation time goes first: it is the part a host may be unable to keep, and then
   // nothing has changed.
   if (creation) {
     stored.hasCreationTime = true;
     stored.creationTime = *creation;
-    const int error =
-        HostAttributes::Write(entry.parent.Get(), entry.name.c_str(), entry.parentHost, stored);
+    const int error = HostAttributes::Write(entry.parent.Get(), entry.name.c_str(), entry.parentHost, stored);
     if (error != 0) return error == ENOTSUP ? kErrorNotSupported : FromErrno(error);
   }
   if (lastAccess || lastWrite) {
@@ -1088,16 +1063,14 @@ ErrorCode FileHandle::Read(void* buffer, std::uint32_t size, std::uint32_t* done
   if (done) *done = 0;
   if (fd_ < 0) return kErrorInvalidHandle;
   const off_t offset = lseek(fd_, 0, SEEK_CUR);
-  if (ErrorCode error =
-          owner_->AskFault(FaultPoint::Read, path_, static_cast<std::uint64_t>(offset));
+  if (ErrorCode error = owner_->AskFault(FaultPoint::Read, path_, static_cast<std::uint64_t>(offset));
       error != kSuccess)
     return error;
   ssize_t n;
   do {
     n = read(fd_, buffer, size);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) return errno == EIO ? kErrorReadFault : errno == EBADF ? kErrorAccessDenied
-                                                                   : FromErrno(errno);
+  if (n < 0) return errno == EIO ? kErrorReadFault : errno == EBADF ? kErrorAccessDenied : FromErrno(errno);
   if (done) *done = static_cast<std::uint32_t>(n);
   return kSuccess;
 }
@@ -1106,8 +1079,7 @@ ErrorCode FileHandle::Write(const void* buffer, std::uint32_t size, std::uint32_
   if (done) *done = 0;
   if (fd_ < 0) return kErrorInvalidHandle;
   const off_t offset = lseek(fd_, 0, SEEK_CUR);
-  if (ErrorCode error =
-          owner_->AskFault(FaultPoint::Write, path_, static_cast<std::uint64_t>(offset));
+  if (ErrorCode error = owner_->AskFault(FaultPoint::Write, path_, static_cast<std::uint64_t>(offset));
       error != kSuccess)
     return error;
   const auto* bytes = static_cast<const char*>(buffer);

@@ -116,16 +116,15 @@ class FileSystem {
   // The same entries as Find, handed to `visit` one at a time in the order the folder
   // yields them, never sorted nor kept: a caller can stop after any entry, and a huge
   // folder costs no memory. kSuccess also when `visit` ended the listing.
-  ErrorCode FindEach(std::u16string_view pattern, const FindOptions& options,
-                     const FindVisitor& visit) const;
+  ErrorCode FindEach(std::u16string_view pattern, const FindOptions& options, const FindVisitor& visit) const;
   // One exact path (no wildcard) as one entry.
   ErrorCode Stat(std::u16string_view path, FindData* entry) const;
 
   // `attributes` apply to a file the call creates. CreateNew fails with kErrorFileExists,
   // OpenExisting and TruncateExisting with kErrorFileNotFound; a folder, or writing or
   // truncating a read-only or in-ROM file, gives kErrorAccessDenied.
-  ErrorCode Open(std::u16string_view path, Access access, Disposition disposition,
-                 std::uint32_t attributes, FileHandle* file);
+  ErrorCode Open(std::u16string_view path, Access access, Disposition disposition, std::uint32_t attributes,
+                 FileHandle* file);
 
   // Copies data, attributes (not the ROM bits: a copy is not in ROM) and the last write
   // time. kErrorFileExists when `failIfExists` and `to` exists; kErrorAccessDenied for a
@@ -161,8 +160,8 @@ class FileSystem {
   // Any of the pointers may be null to leave that time as it is. Linux cannot set a
   // creation time, so a given one is stored with the attributes (kErrorNotSupported where
   // that is impossible; then nothing changes).
-  ErrorCode SetTimes(std::u16string_view path, const FileTime* creation,
-                     const FileTime* lastAccess, const FileTime* lastWrite);
+  ErrorCode SetTimes(std::u16string_view path, const FileTime* creation, const FileTime* lastAccess,
+                     const FileTime* lastWrite);
 
   // Storage cards: `name` is the top-level folder name ("Storage Card"), compared ignoring
   // case; kErrorAlreadyExists when a card or a root entry has it. kErrorInvalidParameter
@@ -190,8 +189,8 @@ class FileSystem {
   ErrorCode List(std::u16string_view folder, std::u16string_view pattern, const FindOptions& options,
                  const FindVisitor& visit) const;
   ErrorCode CopyContents(int from, int to, std::u16string_view toPath) const;
-  ErrorCode MoveAcross(int fromDir, const std::string& fromName, const std::string& fromHostDir,
-                       int toDir, const std::string& toName, const std::string& toHostDir,
+  ErrorCode MoveAcross(int fromDir, const std::string& fromName, const std::string& fromHostDir, int toDir,
+                       const std::string& toName, const std::string& toHostDir,
                        const std::u16string& toPath) const;
   std::map<std::u16string, Card> Cards() const;
 

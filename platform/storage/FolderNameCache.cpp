@@ -4,16 +4,14 @@
 #include <unistd.h>
 
 #include "platform/base/CaseFold.h"
-#include "platform/storage/DirectoryReader.h"
 #include "platform/base/Utf.h"
+#include "platform/storage/DirectoryReader.h"
 
 namespace platform {
 
 namespace {
 
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 }  // namespace
 

@@ -62,8 +62,7 @@ std::string JoinPath(std::string_view dir, const char* name) {
 }
 
 // Returns the byte count, or -errno.
-long GetAt(int dirFd, const char* name, std::string_view hostDir, unsigned char* data,
-           std::size_t size) {
+long GetAt(int dirFd, const char* name, std::string_view hostDir, unsigned char* data, std::size_t size) {
   if (haveXattrAt.load(std::memory_order_relaxed)) {
     XattrArgs args{reinterpret_cast<std::uintptr_t>(data), static_cast<std::uint32_t>(size), 0};
     const long n =
@@ -78,8 +77,7 @@ long GetAt(int dirFd, const char* name, std::string_view hostDir, unsigned char*
 
 }  // namespace
 
-int HostAttributes::Read(int dirFd, const char* name, std::string_view hostDir,
-                         StoredAttributes* out) {
+int HostAttributes::Read(int dirFd, const char* name, std::string_view hostDir, StoredAttributes* out) {
   unsigned char data[kRecordSize];
   const long n = GetAt(dirFd, name, hostDir, data, sizeof data);
   if (n >= 0) {
@@ -121,8 +119,7 @@ int HostAttributes::Write(int dirFd, const char* name, std::string_view hostDir,
     haveXattrAt.store(false, std::memory_order_relaxed);
   }
   const std::string path = JoinPath(hostDir, name);
-  const int r = remove ? lremovexattr(path.c_str(), kName)
-                       : lsetxattr(path.c_str(), kName, data, size, 0);
+  const int r = remove ? lremovexattr(path.c_str(), kName) : lsetxattr(path.c_str(), kName, data, size, 0);
   if (r == 0) return 0;
   return (remove && IsNoRecord(errno)) ? 0 : errno;
 }

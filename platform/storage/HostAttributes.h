@@ -27,8 +27,7 @@ class HostAttributes {
   // `name` is looked up in the folder `dirFd` without following a symbolic link.
   // `hostDir` is that folder's host path, used where the host lacks the *at calls.
   static int Read(int dirFd, const char* name, std::string_view hostDir, StoredAttributes* out);
-  static int Write(int dirFd, const char* name, std::string_view hostDir,
-                   const StoredAttributes& attributes);
+  static int Write(int dirFd, const char* name, std::string_view hostDir, const StoredAttributes& attributes);
 
   // The same on an open file.
   static int Read(int fd, StoredAttributes* out);

@@ -14,9 +14,8 @@ class NamedMutex {
  public:
   // Creates or opens the mutex `name` of the device in `deviceDir`. *alreadyExisted
   // tells whether another process holds it. Null with *error set when it cannot be made.
-  static std::unique_ptr<NamedMutex> Create(const std::filesystem::path& deviceDir,
-                                            std::u16string_view name, bool* alreadyExisted,
-                                            ErrorCode* error);
+  static std::unique_ptr<NamedMutex> Create(const std::filesystem::path& deviceDir, std::u16string_view name,
+                                            bool* alreadyExisted, ErrorCode* error);
   ~NamedMutex();
   NamedMutex(const NamedMutex&) = delete;
   NamedMutex& operator=(const NamedMutex&) = delete;

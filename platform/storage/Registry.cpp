@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <chrono>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -103,37 +103,26 @@ constexpr std::array<const char*, kStatementCount> kStatementSql = {
 ErrorCode FromSqlite(int rc) {
   switch (rc) {
     case SQLITE_IOERR_READ:
-    case SQLITE_IOERR_SHORT_READ:
-      return kErrorReadFault;
-    default:
-      break;
+    case SQLITE_IOERR_SHORT_READ: return kErrorReadFault;
+    default: break;
   }
   switch (rc & 0xFF) {
     case SQLITE_OK:
     case SQLITE_ROW:
-    case SQLITE_DONE:
-      return kSuccess;
+    case SQLITE_DONE: return kSuccess;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return kErrorSharingViolation;
-    case SQLITE_NOMEM:
-      return kErrorNotEnoughMemory;
+    case SQLITE_LOCKED: return kErrorSharingViolation;
+    case SQLITE_NOMEM: return kErrorNotEnoughMemory;
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-    case SQLITE_CANTOPEN:
-      return kErrorAccessDenied;
-    case SQLITE_FULL:
-      return kErrorDiskFull;
+    case SQLITE_CANTOPEN: return kErrorAccessDenied;
+    case SQLITE_FULL: return kErrorDiskFull;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-      return kErrorBadDatabase;
-    case SQLITE_IOERR:
-      return kErrorWriteFault;
-    case SQLITE_TOOBIG:
-      return kErrorInvalidParameter;
-    default:
-      return kErrorGenFailure;
+    case SQLITE_NOTADB: return kErrorBadDatabase;
+    case SQLITE_IOERR: return kErrorWriteFault;
+    case SQLITE_TOOBIG: return kErrorInvalidParameter;
+    default: return kErrorGenFailure;
   }
 }
 
@@ -196,8 +185,8 @@ ErrorCode SplitPath(std::u16string_view path, std::vector<std::u16string_view>* 
   std::size_t start = 0;
   while (true) {
     const std::size_t end = path.find(u'\\', start);
-    const std::u16string_view part = path.substr(
-        start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
+    const std::u16string_view part =
+        path.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
     if (part.empty()) return kErrorBadPathName;
     if (const ErrorCode error = CheckName(part, kMaxKeyNameLength); error != kSuccess) return error;
     parts->push_back(part);
@@ -248,8 +237,7 @@ bool QueryText(sqlite3* db, const char* sql, std::string* result, int* rc) {
 // Switching a file to WAL needs a moment of exclusive access, and SQLite does not call
 // the busy handler for it while another process is reading or switching the same file.
 int EnableWal(sqlite3* db) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
   while (true) {
     const int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if ((rc & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() > deadline) return rc;
@@ -324,17 +312,10 @@ struct Registry::Impl {
 
   ErrorCode KeyOf(KeyHandle handle, std::int64_t* id) const {
     switch (handle) {
-      case kClassesRoot:
-        *id = kClassesRootId;
-        return kSuccess;
-      case kCurrentUser:
-        *id = kCurrentUserId;
-        return kSuccess;
-      case kLocalMachine:
-        *id = kLocalMachineId;
-        return kSuccess;
-      default:
-        break;
+      case kClassesRoot: *id = kClassesRootId; return kSuccess;
+      case kCurrentUser: *id = kCurrentUserId; return kSuccess;
+      case kLocalMachine: *id = kLocalMachineId; return kSuccess;
+      default: break;
     }
     const auto found = handles.find(handle);
     if (found == handles.end()) return kErrorInvalidHandle;
@@ -345,8 +326,7 @@ struct Registry::Impl {
   KeyHandle NewHandle(std::int64_t id) {
     // Handle numbers are never reused, so a stale handle stays invalid; the predefined
     // root numbers are skipped.
-    if (nextHandle >= kClassesRoot && nextHandle <= kClassesRoot + 0xFF)
-      nextHandle = kClassesRoot + 0x100;
+    if (nextHandle >= kClassesRoot && nextHandle <= kClassesRoot + 0xFF) nextHandle = kClassesRoot + 0x100;
     const KeyHandle handle = nextHandle++;
     handles.emplace(handle, id);
     return handle;
@@ -413,8 +393,8 @@ struct Registry::Impl {
 
   ErrorCode PrepareStatements() {
     for (int i = 0; i < kStatementCount; ++i) {
-      const int rc = sqlite3_prepare_v3(db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT,
-                                        &statements[i], nullptr);
+      const int rc =
+          sqlite3_prepare_v3(db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i], nullptr);
       if (rc != SQLITE_OK) return FromSqlite(rc);
     }
     return kSuccess;
@@ -445,9 +425,8 @@ int CreateSchema(sqlite3* db) {
   }};
   sqlite3_stmt* insert = nullptr;
   if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v2(
-        db, "INSERT INTO reg_key(id, parent, name, folded) VALUES (?1, NULL, ?2, ?3)", -1, &insert,
-        nullptr);
+    rc = sqlite3_prepare_v2(db, "INSERT INTO reg_key(id, parent, name, folded) VALUES (?1, NULL, ?2, ?3)", -1,
+                            &insert, nullptr);
   for (const auto& [id, name] : roots) {
     if (rc != SQLITE_OK) break;
     const std::u16string folded = FoldCase(name);
@@ -487,8 +466,8 @@ std::unique_ptr<Registry> Registry::Open(const std::filesystem::path& file, std:
   if (!exists) flags |= SQLITE_OPEN_CREATE;
   int rc = sqlite3_open_v2(file.c_str(), &impl->db, flags, nullptr);
   if (rc != SQLITE_OK) {
-    *error = Describe(file, std::string("cannot be opened: ") +
-                                (impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc)));
+    *error = Describe(
+        file, std::string("cannot be opened: ") + (impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc)));
     return nullptr;
   }
   sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
@@ -523,14 +502,12 @@ std::unique_ptr<Registry> Registry::Open(const std::filesystem::path& file, std:
     return nullptr;
   }
   if (header.schemaVersion > kSchemaVersion) {
-    *error = Describe(
-        file, "was written by a newer version (schema " + std::to_string(header.schemaVersion) +
-                  "; this version reads up to " + std::to_string(kSchemaVersion) + ")");
+    *error = Describe(file, "was written by a newer version (schema " + std::to_string(header.schemaVersion) +
+                                "; this version reads up to " + std::to_string(kSchemaVersion) + ")");
     return nullptr;
   }
   if (header.schemaVersion != kSchemaVersion) {
-    *error =
-        Describe(file, "has an unknown schema version " + std::to_string(header.schemaVersion));
+    *error = Describe(file, "has an unknown schema version " + std::to_string(header.schemaVersion));
     return nullptr;
   }
   // A garbled page may sit anywhere; a registry is small, so it is checked whole.
@@ -545,8 +522,8 @@ std::unique_ptr<Registry> Registry::Open(const std::filesystem::path& file, std:
     return nullptr;
   }
   std::int64_t roots = 0;
-  if (!QueryInt(impl->db, "SELECT count(*) FROM reg_key WHERE id IN (1, 2, 3) AND parent IS NULL",
-                &roots, &rc))
+  if (!QueryInt(impl->db, "SELECT count(*) FROM reg_key WHERE id IN (1, 2, 3) AND parent IS NULL", &roots,
+                &rc))
     return failed(rc);
   if (roots != 3) {
     *error = Describe(file, "is damaged: a root key is missing");
@@ -562,8 +539,7 @@ std::unique_ptr<Registry> Registry::Open(const std::filesystem::path& file, std:
   // A registry made here is in WAL mode already; one copied from elsewhere is switched.
   // A read-only file stays as it is and can still be read.
   rc = EnableWal(impl->db);
-  if (rc == SQLITE_OK)
-    rc = sqlite3_exec(impl->db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(impl->db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_READONLY) return failed(rc);
   if (const ErrorCode prepared = impl->PrepareStatements(); prepared != kSuccess) {
     *error = Describe(file, std::string("cannot be used: ") + sqlite3_errmsg(impl->db));
@@ -609,8 +585,7 @@ ErrorCode Registry::OpenKey(KeyHandle parent, std::u16string_view subkey, KeyHan
   std::int64_t start = 0;
   if (const ErrorCode error = impl_->KeyOf(parent, &start); error != kSuccess) return error;
   std::int64_t id = 0;
-  if (const ErrorCode error = impl_->Walk(start, parts, false, &id); error != kSuccess)
-    return error;
+  if (const ErrorCode error = impl_->Walk(start, parts, false, &id); error != kSuccess) return error;
   *result = impl_->NewHandle(id);
   return kSuccess;
 }
@@ -654,8 +629,8 @@ ErrorCode Registry::QueryValue(KeyHandle key, std::u16string_view name, ValueTyp
   return kSuccess;
 }
 
-ErrorCode Registry::SetValue(KeyHandle key, std::u16string_view name, ValueType type,
-                             const void* data, std::uint32_t size) {
+ErrorCode Registry::SetValue(KeyHandle key, std::u16string_view name, ValueType type, const void* data,
+                             std::uint32_t size) {
   if (data == nullptr && size != 0) return kErrorInvalidParameter;
   if (type == ValueType::Dword && size != 4) return kErrorInvalidParameter;
   if (const ErrorCode error = CheckName(name, kMaxValueNameLength); error != kSuccess) return error;
@@ -717,9 +692,8 @@ ErrorCode Registry::EnumKey(KeyHandle key, std::uint32_t index, std::u16string* 
   return kSuccess;
 }
 
-ErrorCode Registry::EnumValue(KeyHandle key, std::uint32_t index, std::u16string* name,
-                              ValueType* type, std::vector<std::uint8_t>* data,
-                              std::uint32_t capacity) {
+ErrorCode Registry::EnumValue(KeyHandle key, std::uint32_t index, std::u16string* name, ValueType* type,
+                              std::vector<std::uint8_t>* data, std::uint32_t capacity) {
   if (name == nullptr) return kErrorInvalidParameter;
   std::lock_guard lock(impl_->mutex);
   std::int64_t id = 0;

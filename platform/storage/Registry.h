@@ -64,11 +64,9 @@ class Registry {
 
   // Enumeration by index in creation order; kErrorNoMoreItems past the end. Names longer
   // than `capacity` characters (terminator excluded) fail with kErrorMoreData.
-  ErrorCode EnumKey(KeyHandle key, std::uint32_t index, std::u16string* name,
-                    std::uint32_t capacity = 259);
-  ErrorCode EnumValue(KeyHandle key, std::uint32_t index, std::u16string* name,
-                      ValueType* type = nullptr, std::vector<std::uint8_t>* data = nullptr,
-                      std::uint32_t capacity = 259);
+  ErrorCode EnumKey(KeyHandle key, std::uint32_t index, std::u16string* name, std::uint32_t capacity = 259);
+  ErrorCode EnumValue(KeyHandle key, std::uint32_t index, std::u16string* name, ValueType* type = nullptr,
+                      std::vector<std::uint8_t>* data = nullptr, std::uint32_t capacity = 259);
 
   // Deletes the key at `subkey` below `key` (usually a direct subkey; empty: `key` itself)
   // with everything below it. The roots cannot be deleted: kErrorAccessDenied.

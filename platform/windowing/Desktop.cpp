@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/graphics/Canvas.h"
 #include "platform/base/Keys.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/windowing/TextScreen.h"
 #include "platform/windowing/Window.h"
 
@@ -510,8 +510,7 @@ void Desktop::RouteKey(std::uint32_t vk) {
 
   Window* topWindow = Find(top);
   const bool inDialog = topWindow && topWindow->IsDialog();
-  if (inDialog && (vk == VK_UP || vk == VK_DOWN) &&
-      !(focusCode & (DLGC_WANTARROWS | DLGC_WANTALLKEYS))) {
+  if (inDialog && (vk == VK_UP || vk == VK_DOWN) && !(focusCode & (DLGC_WANTARROWS | DLGC_WANTALLKEYS))) {
     MoveDialogFocus(top, vk == VK_DOWN);
     return;
   }
@@ -611,8 +610,8 @@ void Desktop::Paint(Canvas& canvas) {
   const Rect titleBar{0, 0, kScreenWidth, kTitleBarHeight};
   canvas.FillRect(titleBar, kTitleBarColor);
   const FontSpec titleFont{9, true};
-  canvas.DrawTextInRect(Title(), {4, 0, kScreenWidth - 24, kTitleBarHeight}, titleFont,
-                        kTitleTextColor, kTextVCenter | kTextEndEllipsis);
+  canvas.DrawTextInRect(Title(), {4, 0, kScreenWidth - 24, kTitleBarHeight}, titleFont, kTitleTextColor,
+                        kTextVCenter | kTextEndEllipsis);
   if (waitCursor_) {
     // An hourglass at the right end of the title bar.
     const int x = kScreenWidth - 16, y = 3;

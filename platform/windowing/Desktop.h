@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/base/Geometry.h"
+#include "platform/base/Messages.h"
 #include "platform/windowing/DesktopClock.h"
 #include "platform/windowing/InputSource.h"
-#include "platform/base/Messages.h"
 
 namespace platform {
 
@@ -62,7 +62,9 @@ class Desktop {
   // --- windows ---
   Window* Find(Hwnd hwnd) const;
   template <typename T>
-  T* FindAs(Hwnd hwnd) const { return dynamic_cast<T*>(Find(hwnd)); }
+  T* FindAs(Hwnd hwnd) const {
+    return dynamic_cast<T*>(Find(hwnd));
+  }
   bool IsWindow(Hwnd hwnd) const;
   void DestroyWindow(Hwnd hwnd);
   std::vector<Hwnd> Children(Hwnd parent) const;

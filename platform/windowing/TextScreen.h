@@ -17,6 +17,7 @@ class TextScreen {
    public:
     explicit Indent(TextScreen& screen) : screen_(screen) { screen_.depth_ += 1; }
     ~Indent() { screen_.depth_ -= 1; }
+
    private:
     TextScreen& screen_;
   };

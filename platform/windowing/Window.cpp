@@ -14,9 +14,8 @@ Window::~Window() {
   }
 }
 
-bool Window::Create(Hwnd parent, std::u16string_view className, std::u16string_view text,
-                    std::uint32_t style, const Rect& rect, std::uint32_t id,
-                    std::uint32_t exStyle) {
+bool Window::Create(Hwnd parent, std::u16string_view className, std::u16string_view text, std::uint32_t style,
+                    const Rect& rect, std::uint32_t id, std::uint32_t exStyle) {
   Desktop& desktop = Screen();
   parent_ = parent;
   className_ = className;
@@ -48,11 +47,8 @@ LResult Window::DefaultProc(std::uint32_t message, WParam wParam, LParam lParam)
       text_ = lParam ? std::u16string(reinterpret_cast<const char16_t*>(lParam)) : std::u16string();
       if (Desktop* desktop = Desktop::Current()) desktop->Invalidate();
       return 1;
-    case WM_CLOSE:
-      Screen().DestroyWindow(hwnd_);
-      return 0;
-    default:
-      return 0;
+    case WM_CLOSE: Screen().DestroyWindow(hwnd_); return 0;
+    default: return 0;
   }
 }
 

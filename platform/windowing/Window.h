@@ -33,9 +33,8 @@ class Window {
 
   // Registers the window and sends WM_CREATE; false (and no handle) when WM_CREATE
   // answers -1. `rect` is in the parent's client coordinates (screen for top-level).
-  bool Create(Hwnd parent, std::u16string_view className, std::u16string_view text,
-              std::uint32_t style, const Rect& rect, std::uint32_t id,
-              std::uint32_t exStyle = 0);
+  bool Create(Hwnd parent, std::u16string_view className, std::u16string_view text, std::uint32_t style,
+              const Rect& rect, std::uint32_t id, std::uint32_t exStyle = 0);
 
   Hwnd Handle() const { return hwnd_; }
   Hwnd Parent() const { return parent_; }

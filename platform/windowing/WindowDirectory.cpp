@@ -10,8 +10,8 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/windowing/Desktop.h"
 #include "platform/base/Utf.h"
+#include "platform/windowing/Desktop.h"
 
 namespace platform {
 
@@ -139,12 +139,10 @@ std::optional<RemoteWindow> WindowDirectory::Find(const std::filesystem::path& d
   return window;
 }
 
-bool WindowDirectory::SetForeground(const RemoteWindow& window) {
-  return SendLine(window, "raise\n");
-}
+bool WindowDirectory::SetForeground(const RemoteWindow& window) { return SendLine(window, "raise\n"); }
 
-bool WindowDirectory::PostMessage(const RemoteWindow& window, std::uint32_t message,
-                                  WParam wParam, LParam lParam) {
+bool WindowDirectory::PostMessage(const RemoteWindow& window, std::uint32_t message, WParam wParam,
+                                  LParam lParam) {
   char line[96];
   std::snprintf(line, sizeof line, "post %lu %lu %ld\n", static_cast<unsigned long>(message),
                 static_cast<unsigned long>(wParam), static_cast<long>(lParam));

@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +44,7 @@ class WindowDirectory {
                                           std::u16string_view className);
   // Brings the remote window's program to the front.
   static bool SetForeground(const RemoteWindow& window);
-  static bool PostMessage(const RemoteWindow& window, std::uint32_t message, WParam wParam,
-                          LParam lParam);
+  static bool PostMessage(const RemoteWindow& window, std::uint32_t message, WParam wParam, LParam lParam);
 
  private:
   void Serve();

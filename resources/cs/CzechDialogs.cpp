@@ -4,6 +4,7 @@
 #include "resources/DialogIds.h"
 #include "resources/cs/CzechTables.h"
 
+// clang-format off
 namespace ferrolind::cs {
 
 // Coordinates are pixels of the 176 x 182 work area that a full-screen dialog fills.
@@ -66,3 +67,4 @@ std::map<std::uint32_t, platform::DialogTemplate> Dialogs() {
 }
 
 }  // namespace ferrolind::cs
+// clang-format on

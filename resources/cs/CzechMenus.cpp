@@ -3,6 +3,7 @@
 #include "resources/MenuItems.h"
 #include "resources/cs/CzechTables.h"
 
+// clang-format off
 namespace ferrolind::cs {
 
 // Items start enabled and unchecked: the windows set grey and check marks from their state
@@ -133,3 +134,4 @@ std::map<std::uint32_t, platform::MenuTemplate> Menus() {
 }
 
 }  // namespace ferrolind::cs
+// clang-format on

@@ -5,6 +5,7 @@
 #include "resources/SoftKeyBars.h"
 #include "resources/cs/CzechTables.h"
 
+// clang-format off
 namespace ferrolind {
 
 const ResourceSet& CzechResources() {
@@ -28,3 +29,4 @@ const ResourceSet& CzechResources() {
 }
 
 }  // namespace ferrolind
+// clang-format on

@@ -2,6 +2,7 @@
 
 #include "resources/StringIds.h"
 
+// clang-format off
 namespace ferrolind::cs {
 
 // The Czech texts are the system's own, spelling and spacing included: the program and
@@ -209,3 +210,4 @@ std::map<std::uint32_t, std::u16string> Strings() {
 }
 
 }  // namespace ferrolind::cs
+// clang-format on

@@ -4,6 +4,7 @@
 #include "resources/DialogIds.h"
 #include "resources/it/ItalianTables.h"
 
+// clang-format off
 namespace ferrolind::it {
 
 // Coordinates are pixels of the 176 x 182 work area that a full-screen dialog fills.
@@ -64,3 +65,4 @@ std::map<std::uint32_t, platform::DialogTemplate> Dialogs() {
 }
 
 }  // namespace ferrolind::it
+// clang-format on

@@ -3,6 +3,7 @@
 #include "resources/MenuItems.h"
 #include "resources/it/ItalianTables.h"
 
+// clang-format off
 namespace ferrolind::it {
 
 // The Czech menus less the file types editor, which this build does not carry: menu 2 has
@@ -103,3 +104,4 @@ std::map<std::uint32_t, platform::MenuTemplate> Menus() {
 }
 
 }  // namespace ferrolind::it
+// clang-format on

@@ -5,6 +5,7 @@
 #include "resources/SoftKeyBars.h"
 #include "resources/it/ItalianTables.h"
 
+// clang-format off
 namespace ferrolind {
 
 const ResourceSet& ItalianResources() {
@@ -28,3 +29,4 @@ const ResourceSet& ItalianResources() {
 }
 
 }  // namespace ferrolind
+// clang-format on

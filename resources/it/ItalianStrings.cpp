@@ -2,6 +2,7 @@
 
 #include "resources/StringIds.h"
 
+// clang-format off
 namespace ferrolind::it {
 
 // Strings 6 to 151. Each text keeps the format specifiers of the Czech text with the same
@@ -189,3 +190,4 @@ std::map<std::uint32_t, std::u16string> Strings() {
 }
 
 }  // namespace ferrolind::it
+// clang-format on

@@ -164,7 +164,8 @@ TEST_F(ExplorerTreeTest, ShortcutsCarryTheOverlayInAnyCase) {
   File("c.txt");
   Create();
   for (auto [name, overlay] : {std::pair{u"a.LNK", true}, {u"b.lnk", true}, {u"c.txt", false}})
-    EXPECT_EQ(Tree().ItemState(Find(name), platform::TVIS_OVERLAYMASK) == platform::IndexToOverlayMask(2), overlay);
+    EXPECT_EQ(Tree().ItemState(Find(name), platform::TVIS_OVERLAYMASK) == platform::IndexToOverlayMask(2),
+              overlay);
 }
 
 // Within a selected folder everything shows marked; a sibling whose name merely starts
@@ -255,9 +256,9 @@ TEST_F(ExplorerTreeTest, ZeroGoesToTheParentWithoutCollapsing) {
 // the file goes to the bottom and the tree must still show, and focus, the first folder.
 struct TypeOrderCase {
   const char* how;
-  bool storedByType;             // the order the program starts with
-  std::uint32_t command;         // then given, or 0
-  bool refreshOnTopLevelItem;    // then key 6 on a top-level item
+  bool storedByType;           // the order the program starts with
+  std::uint32_t command;       // then given, or 0
+  bool refreshOnTopLevelItem;  // then key 6 on a top-level item
 };
 
 TEST_F(ExplorerTreeTest, OrderingByTypeLeavesTheFirstItemOnTop) {

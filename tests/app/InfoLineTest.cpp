@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "platform/base/Keys.h"
+#include "platform/base/Utf.h"
 #include "platform/shell/ShellChangeNotify.h"
 #include "platform/shell/StorageCards.h"
-#include "platform/base/Utf.h"
 #include "resources/CommandIds.h"
 #include "support/MainFrameFixture.h"
 #include "support/ScopedFaultInjector.h"
@@ -46,7 +46,8 @@ class ListingGate {
   // The fault injector that does the holding; the gate must outlive its use.
   platform::FaultInjector Injector() {
     return [this](platform::FaultPoint point, std::u16string_view path, std::uint64_t) {
-      if (point == platform::FaultPoint::List && path == pattern_ && std::this_thread::get_id() != uiThread_) {
+      if (point == platform::FaultPoint::List && path == pattern_ &&
+          std::this_thread::get_id() != uiThread_) {
         std::unique_lock lock(mutex_);
         ++inside_;
         held_ = true;
@@ -169,7 +170,8 @@ TEST_F(InfoLineTest, AttributeIndicatorsFollowTheFocusedItem) {
   LetTheFocusRest();
   ASSERT_NE(Line().find("1 B"), std::string::npos) << Line();
   // The modification time in the device's short Czech form: day.month.year and time.
-  EXPECT_TRUE(std::regex_search(Line(), std::regex(R"(^\d{1,2}\.\d{1,2}\.\d{4} \d{1,2}:\d\d:\d\d \|)"))) << Line();
+  EXPECT_TRUE(std::regex_search(Line(), std::regex(R"(^\d{1,2}\.\d{1,2}\.\d{4} \d{1,2}:\d\d:\d\d \|)")))
+      << Line();
   EXPECT_NE(ScreenText().find("R+ H+ S+ ROM+"), std::string::npos) << ScreenText();
   Focus(Find(u"plain.txt"));
   LetTheFocusRest();
@@ -178,7 +180,8 @@ TEST_F(InfoLineTest, AttributeIndicatorsFollowTheFocusedItem) {
 
 // While a navigation key is held the line waits: no directory lookups at all.
 TEST_F(InfoLineTest, NoLookupsWhileTheUserScrolls) {
-  for (int i = 0; i < 30; ++i) FileOfSize("f" + std::to_string(100 + i) + ".txt", static_cast<std::size_t>(i));
+  for (int i = 0; i < 30; ++i)
+    FileOfSize("f" + std::to_string(100 + i) + ".txt", static_cast<std::size_t>(i));
   Create();
   std::atomic<int> lookups{0};
   const testing_support::ScopedFaultInjector counting(
@@ -270,7 +273,8 @@ TEST_F(InfoLineTest, AStoppedCountReadsAtMostOneMoreEntry) {
   // Holds the counter at its third entry of \Big until the focus has moved on.
   const testing_support::ScopedFaultInjector hold(
       platform::Files(), [&](platform::FaultPoint point, std::u16string_view path, std::uint64_t) {
-        if (point != platform::FaultPoint::ListEntry || path.substr(0, 5) != u"\\Big\\") return platform::kSuccess;
+        if (point != platform::FaultPoint::ListEntry || path.substr(0, 5) != u"\\Big\\")
+          return platform::kSuccess;
         std::unique_lock lock(mutex);
         if (++read == 3) {
           holding = true;

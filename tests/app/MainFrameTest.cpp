@@ -118,8 +118,8 @@ TEST_F(MainFrameTest, MenuStateFollowsTheFocusedItem) {
     // The selection is empty throughout.
     for (std::uint32_t id : {kCmdDeleteSelection, kCmdZipSelection, kCmdZipAndMail})
       EXPECT_FALSE(file.IsItemEnabled(id)) << id;
-    for (std::uint32_t id : {kCmdCutSelection, kCmdCopySelection, kCmdClearSelection,
-                             kCmdPasteSelection, kCmdPasteShortcuts})
+    for (std::uint32_t id :
+         {kCmdCutSelection, kCmdCopySelection, kCmdClearSelection, kCmdPasteSelection, kCmdPasteShortcuts})
       EXPECT_FALSE(edit.IsItemEnabled(id)) << id;
   }
 }
@@ -330,7 +330,9 @@ TEST_F(MainFrameTest, ClosingTheWindowFromOutsideEndsLikeTheMenu) {
 TEST_F(MainFrameTest, AboutShowsTheCreditAndItsSoftKeyClosesIt) {
   Create();
   std::string about;
-  input.Press(platform::VK_TSOFT2).Press(platform::VK_UP).Press(platform::VK_RETURN)
+  input.Press(platform::VK_TSOFT2)
+      .Press(platform::VK_UP)
+      .Press(platform::VK_RETURN)
       .Then([&] { about = ScreenText(); })
       .Press(platform::VK_TSOFT1)
       .Then([&] { desktop.PostMessage(frame->Handle(), platform::WM_COMMAND, kCmdCloseMainWindow); });
@@ -365,7 +367,7 @@ TEST_F(MainFrameTest, MailCommandTextDependsOnTheTranslationAndTheSystemVersion)
     platform::SystemVersion version;
     bool longText;
   } cases[] = {
-      {false, {5, 2}, true}, {false, {4, 3}, true}, {false, {4, 2}, false},
+      {false, {5, 2}, true},  {false, {4, 3}, true}, {false, {4, 2}, false},
       {false, {3, 9}, false}, {true, {5, 2}, false},
   };
   for (const Case& c : cases) {

@@ -186,9 +186,7 @@ TEST_F(SettingsTest, FlagsAreTrueOnlyForOneAndSavedAsOneOrZero) {
   EXPECT_EQ(settings.checkZip, 0);
 
   std::vector<std::u16string> reports;
-  SaveSettings(settings, [&](std::u16string_view text, std::u16string_view) {
-    reports.emplace_back(text);
-  });
+  SaveSettings(settings, [&](std::u16string_view text, std::u16string_view) { reports.emplace_back(text); });
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(StoredDword(kSettingsKey, u"ShowBold"), 0u);
   EXPECT_EQ(StoredDword(kSettingsKey, u"HideStatus"), 1u);
@@ -221,8 +219,8 @@ TEST_F(SettingsTest, FavoritesLoadSkipsEmptyTextsAndKeepsThemStored) {
   Settings settings;
   FavoritesMap favorites;
   LoadSettings(&settings, &favorites);
-  EXPECT_EQ(favorites, (FavoritesMap{{u"Favorite0", u"\\My Documents"},
-                                     {u"Favorite2", u"\\Windows\\a.txt"}}));
+  EXPECT_EQ(favorites,
+            (FavoritesMap{{u"Favorite0", u"\\My Documents"}, {u"Favorite2", u"\\Windows\\a.txt"}}));
   EXPECT_TRUE(ValueExists(kFavoritesKey, u"Favorite1"));
 }
 

@@ -4,12 +4,12 @@
 
 #include "fileops/DeleteSelectionDialog.h"
 #include "fileops/FileOpsFixture.h"
-#include "platform/storage/Device.h"
-#include "platform/storage/FileAttributes.h"
 #include "platform/controls/ListView.h"
 #include "platform/shell/PhoneShell.h"
-#include "resources/ControlIds.h"
+#include "platform/storage/Device.h"
+#include "platform/storage/FileAttributes.h"
 #include "resources/CommandIds.h"
+#include "resources/ControlIds.h"
 #include "resources/StringIds.h"
 #include "support/ScopedFaultInjector.h"
 

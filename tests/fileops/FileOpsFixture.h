@@ -18,18 +18,23 @@ class FileOpsFixture : public MainFrameFixture {
  protected:
   // The file menu ("Soubor", left soft key): Otevřít, Nový..., Přejmenovat, Vymazat, ...
   // Up from the first item of a submenu wraps to its last one.
-  void MenuNewFile() { input.Press({platform::VK_TSOFT1, platform::VK_DOWN, platform::VK_RIGHT, platform::VK_RETURN}); }
-  void MenuNewFolder() {
-    input.Press({platform::VK_TSOFT1, platform::VK_DOWN, platform::VK_RIGHT, platform::VK_UP, platform::VK_RETURN});
+  void MenuNewFile() {
+    input.Press({platform::VK_TSOFT1, platform::VK_DOWN, platform::VK_RIGHT, platform::VK_RETURN});
   }
-  void MenuRename() { input.Press({platform::VK_TSOFT1, platform::VK_DOWN, platform::VK_DOWN, platform::VK_RETURN}); }
+  void MenuNewFolder() {
+    input.Press(
+        {platform::VK_TSOFT1, platform::VK_DOWN, platform::VK_RIGHT, platform::VK_UP, platform::VK_RETURN});
+  }
+  void MenuRename() {
+    input.Press({platform::VK_TSOFT1, platform::VK_DOWN, platform::VK_DOWN, platform::VK_RETURN});
+  }
   void MenuDeleteItem() {
-    input.Press({platform::VK_TSOFT1, platform::VK_DOWN, platform::VK_DOWN, platform::VK_DOWN, platform::VK_RIGHT,
-                 platform::VK_RETURN});
+    input.Press({platform::VK_TSOFT1, platform::VK_DOWN, platform::VK_DOWN, platform::VK_DOWN,
+                 platform::VK_RIGHT, platform::VK_RETURN});
   }
   void MenuDeleteSelection() {
-    input.Press({platform::VK_TSOFT1, platform::VK_DOWN, platform::VK_DOWN, platform::VK_DOWN, platform::VK_RIGHT,
-                 platform::VK_UP, platform::VK_RETURN});
+    input.Press({platform::VK_TSOFT1, platform::VK_DOWN, platform::VK_DOWN, platform::VK_DOWN,
+                 platform::VK_RIGHT, platform::VK_UP, platform::VK_RETURN});
   }
   // Keeps the screen as it is at this point of the script in `screens`.
   void Capture() {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/base/Keys.h"
-#include "platform/shell/Shortcut.h"
 #include "platform/base/Utf.h"
+#include "platform/shell/Shortcut.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "resources/it/ItalianResources.h"
@@ -29,8 +29,10 @@ constexpr std::uint32_t kPasteKey = platform::VK_0 + 3;
 constexpr std::uint32_t kShortcutKey = platform::VK_0 + 4;
 
 // A disk that fills after the first megabyte of any write.
-platform::ErrorCode DiskFullAfterOneMegabyte(platform::FaultPoint point, std::u16string_view, std::uint64_t offset) {
-  return point == platform::FaultPoint::Write && offset >= (1u << 20) ? platform::kErrorDiskFull : platform::kSuccess;
+platform::ErrorCode DiskFullAfterOneMegabyte(platform::FaultPoint point, std::u16string_view,
+                                             std::uint64_t offset) {
+  return point == platform::FaultPoint::Write && offset >= (1u << 20) ? platform::kErrorDiskFull
+                                                                      : platform::kSuccess;
 }
 
 class PasteTest : public testing_support::MainFrameFixture {
@@ -78,6 +80,7 @@ TEST_F(PasteTest, ResolvePasteNameTable) {
     std::u16string newName;
     bool yesAfter, noAfter;
     std::uint32_t question;  // the string asked with, 0 when none
+    // clang-format off
   } cases[] = {
       {"copy into its own folder accumulates the prefix", u"\\Src\\a.txt", ItemKind::File,
        ClipboardMode::Copy, false, u"\\Src", false, false, {}, CollisionResult::Proceed,
@@ -114,6 +117,7 @@ TEST_F(PasteTest, ResolvePasteNameTable) {
        ClipboardMode::Copy, true, u"\\Dst", false, false, {VK_TSOFT1, VK_RETURN},
        CollisionResult::Overwrite, u"b.txt", false, false, kStrFileExistsOverwrite},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frame->Selection().Clear();
@@ -184,10 +188,12 @@ TEST_F(PasteTest, AnAllAnswerSettlesTheSecondConflictWithoutAsking) {
     const char* name;
     std::vector<std::uint32_t> answer;
     const char* result;
+    // clang-format off
   } cases[] = {
       {"Ano všem", {VK_TSOFT1, VK_DOWN, VK_RETURN}, "new"},
       {"Ne všem", {VK_TSOFT2, VK_DOWN, VK_RETURN}, "old"},
   };
+  // clang-format on
   // One folder pair per case: the run's flags must not outlive it.
   for (const std::string n : {"0", "1"}) {
     File("Src" + n + "/a.txt", "new");
@@ -344,12 +350,14 @@ TEST_F(PasteTest, AFailedCopyKeepsTheOldTargetAndTheSource) {
     std::uint32_t modeKey;
     bool targetExists;
     std::uint32_t message;
+    // clang-format off
   } cases[] = {
       {"copy over a file", kCopyKey, true, kStrCopyFileFailed},
       {"copy to a new name", kCopyKey, false, kStrCopyFileFailed},
       {"move over a file", kCutKey, true, kStrMoveFileFailed},
       {"move to a new name", kCutKey, false, kStrMoveFileFailed},
   };
+  // clang-format on
   const std::string big(3 << 20, 'n');
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const std::string n = std::to_string(i);
@@ -381,7 +389,8 @@ TEST_F(PasteTest, AFailedCopyKeepsTheOldTargetAndTheSource) {
     ASSERT_EQ(screens.size(), 1u);
     const std::u16string source = u"\\Src" + n16 + u"\\a.txt";
     EXPECT_NE(screens[0].find(Text(c.message, source)), std::string::npos) << screens[0];
-    EXPECT_EQ(Names("Dst" + n), c.targetExists ? std::vector<std::string>{"a.txt"} : std::vector<std::string>{});
+    EXPECT_EQ(Names("Dst" + n),
+              c.targetExists ? std::vector<std::string>{"a.txt"} : std::vector<std::string>{});
     if (c.targetExists) EXPECT_EQ(Content("Dst" + n + "/a.txt"), "old contents");
     EXPECT_EQ(Content("Src" + n + "/a.txt").size(), big.size());
     EXPECT_EQ(frame->Selection().Count(), 1u);

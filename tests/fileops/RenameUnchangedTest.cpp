@@ -51,10 +51,12 @@ TEST_P(RenameUnchangedTest, ConfirmingTheSameNameChangesNothingSilently) {
   EXPECT_EQ(SelectedPaths(), std::vector<std::u16string>{u"\\" + c.item});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, RenameUnchangedTest,
-    ::testing::Values(UnchangedName{"File", "a.txt", u"a.txt"}, UnchangedName{"Folder", "Docs/in.txt", u"Docs"}),
-    [](const ::testing::TestParamInfo<UnchangedName>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Items, RenameUnchangedTest,
+                         ::testing::Values(UnchangedName{"File", "a.txt", u"a.txt"},
+                                           UnchangedName{"Folder", "Docs/in.txt", u"Docs"}),
+                         [](const ::testing::TestParamInfo<UnchangedName>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace ferrolind

@@ -70,6 +70,7 @@ TEST_F(SafeCopyTest, EveryFailedStepKeepsTheTargetAndLeavesNoTemporaryFile) {
   const std::string newContent(3 << 19, 'n');
   const std::string oldContent = "old contents";
 
+  // clang-format off
   const Step steps[] = {
       {"nothing fails", {}},
       {"nothing fails, from a read-only file", {}, true, true},
@@ -95,6 +96,7 @@ TEST_F(SafeCopyTest, EveryFailedStepKeepsTheTargetAndLeavesNoTemporaryFile) {
       {"putting the copy in place, no target", {{FaultPoint::Replace, 1, kErrorGenFailure}}, false,
        false, kErrorGenFailure, Outcome::Missing},
   };
+  // clang-format on
 
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -145,9 +147,7 @@ TEST_F(SafeCopyTest, EveryFailedStepKeepsTheTargetAndLeavesNoTemporaryFile) {
         EXPECT_EQ(content.size(), newContent.size());
         EXPECT_EQ(content, newContent);
         break;
-      case Outcome::Missing:
-        EXPECT_FALSE(device.Exists("Dst/a.txt"));
-        break;
+      case Outcome::Missing: EXPECT_FALSE(device.Exists("Dst/a.txt")); break;
     }
     const std::vector<std::string> expected =
         step.outcome == Outcome::Missing ? std::vector<std::string>{} : std::vector<std::string>{"a.txt"};
@@ -173,11 +173,13 @@ TEST_F(SafeCopyTest, ReplaceWithFileLeavesTheTemporaryNowhere) {
     bool targetIsFolder;
     ErrorCode result;
   };
+  // clang-format off
   const Case cases[] = {
       {"a plain target", false, false, platform::kSuccess},
       {"a read-only target", true, false, platform::kErrorAccessDenied},
       {"a folder", false, true, platform::kErrorAccessDenied},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(device.Root());

@@ -66,7 +66,8 @@ TEST_F(SelectionCommandsTest, AnItemInsideASelectedFolderCannotBeDeselected) {
   Tree().SelectItem(Find(u"a.txt", docs));
   input.Press(platform::VK_TSTAR).Then([&] { report = ScreenText(); }).Press(platform::VK_TSOFT1);
   input.Run();
-  EXPECT_NE(report.find(platform::ToUtf8(LoadString(kStrSelectedThroughParent))), std::string::npos) << report;
+  EXPECT_NE(report.find(platform::ToUtf8(LoadString(kStrSelectedThroughParent))), std::string::npos)
+      << report;
   EXPECT_EQ(SelectedPaths(), (Paths{u"\\Docs"}));
   EXPECT_TRUE(Marked(Find(u"a.txt", docs)));
 }

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "fileops/FileOpsFixture.h"
+#include "platform/shell/StorageCards.h"
 #include "platform/storage/Device.h"
 #include "platform/storage/FileAttributes.h"
-#include "platform/shell/StorageCards.h"
 #include "resources/CommandIds.h"
 #include "resources/StringIds.h"
 #include "support/ScratchFolder.h"
@@ -43,9 +43,9 @@ class SelectionUpkeepTest : public testing_support::FileOpsFixture {
 // An entry inside a folder whose name changes, one level down or two.
 struct RenamedParent {
   const char* name;
-  const char* file;          // a.txt, below the root
-  std::u16string folder;     // the renamed folder, top level
-  std::u16string sub;        // the folder below it holding the file, or empty
+  const char* file;       // a.txt, below the root
+  std::u16string folder;  // the renamed folder, top level
+  std::u16string sub;     // the folder below it holding the file, or empty
   std::u16string newName;
   std::u16string entryAfter;  // the entry's path after the rename
 };
@@ -143,7 +143,7 @@ TEST_F(SelectionUpkeepTest, ACaseOnlyRenameKeepsTheEntryOnItsFolder) {
 // Deleting a folder that holds selected files, all of it or until a read-only file stops it.
 struct DeletedFolder {
   const char* name;
-  const char* readOnly;   // in Docs, or null
+  const char* readOnly;  // in Docs, or null
   Paths entriesAfter;
   const char* totalsAfter;
   bool pasteAfter;
@@ -172,7 +172,7 @@ TEST_P(DeletedFolderTest, TheDeletedEntriesGoWithTheirFolder) {
 
   Focus(docs);
   MenuDeleteItem();
-  input.Press(VK_TSOFT1);                          // yes
+  input.Press(VK_TSOFT1);                                   // yes
   if (c.readOnly) input.Press(VK_TSOFT1).Press(VK_TSOFT1);  // the file's and the folder's message
   input.Run();
 
@@ -193,8 +193,8 @@ TEST_P(DeletedFolderTest, TheDeletedEntriesGoWithTheirFolder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeletedFolderTest,
     ::testing::Values(DeletedFolder{"Whole", nullptr, {}, "Stav: 0 | 0 | 0 B", false},
-                      DeletedFolder{"StoppedByAReadOnlyFile", "b.txt", {u"\\Docs\\c.txt"}, "Stav: 0 | 1 | 4 B",
-                                    true}),
+                      DeletedFolder{
+                          "StoppedByAReadOnlyFile", "b.txt", {u"\\Docs\\c.txt"}, "Stav: 0 | 1 | 4 B", true}),
     [](const ::testing::TestParamInfo<DeletedFolder>& info) { return std::string(info.param.name); });
 
 TEST_F(SelectionUpkeepTest, RemovingTheCardOfTheOnlyCutEntryGreysTheClipboard) {

@@ -69,8 +69,13 @@ TEST(CommandLine, GoodCommandLines) {
       {{"--ui", "script", "--script", "-"}, kHomeOnly, Ui::Script, home, "-", 3, {}, std::nullopt},
       {{"\\My Documents\\a.zip"}, kHomeOnly, Ui::Tty, home, "", 3, {}, "\\My Documents\\a.zip"},
       {{"--card", "SD=/tmp/sd", "--card=Card 2=/tmp/x=y", "-"},
-       kHomeOnly, Ui::Tty, home, "", 3,
-       {{"SD", "/tmp/sd"}, {"Card 2", "/tmp/x=y"}}, "-"},
+       kHomeOnly,
+       Ui::Tty,
+       home,
+       "",
+       3,
+       {{"SD", "/tmp/sd"}, {"Card 2", "/tmp/x=y"}},
+       "-"},
       {{"--scale", "8", "--", "--device"}, kHomeOnly, Ui::Tty, home, "", 8, {}, "--device"},
   };
   for (const Case& c : cases) {

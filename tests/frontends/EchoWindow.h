@@ -3,20 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Keys.h"
+#include "platform/base/Utf.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/windowing/Desktop.h"
-#include "platform/base/Keys.h"
 #include "platform/windowing/TextScreen.h"
-#include "platform/base/Utf.h"
 #include "platform/windowing/Window.h"
 
 namespace frontends_test {
 
 inline std::string KeyName(std::uint32_t vk) {
-  static const char* const kNames[] = {"up",    "down",  "left", "right", "action", "back",
-                                       "soft1", "soft2", "star", "hash",  "0",      "1",
-                                       "2",     "3",     "4",    "5",     "6",      "7",
-                                       "8",     "9"};
+  static const char* const kNames[] = {"up",    "down", "left", "right", "action", "back", "soft1",
+                                       "soft2", "star", "hash", "0",     "1",      "2",    "3",
+                                       "4",     "5",    "6",    "7",     "8",      "9"};
   for (const char* name : kNames)
     if (platform::KeyFromName(name) == vk) return name;
   return "vk" + std::to_string(vk);
@@ -42,7 +41,8 @@ class ModalWindow : public platform::Window {
   void Paint(platform::Canvas& canvas) override {
     canvas.FillRect(ClientRect(), 0xFFFFC0);
     canvas.FrameRect(ClientRect(), 0x000000);
-    canvas.DrawTextInRect(Text(), ClientRect(), {9, true}, 0x000000, platform::kTextCenter | platform::kTextVCenter);
+    canvas.DrawTextInRect(Text(), ClientRect(), {9, true}, 0x000000,
+                          platform::kTextCenter | platform::kTextVCenter);
   }
 
  private:
@@ -85,16 +85,12 @@ class EchoWindow : public platform::Window {
         desktop.Invalidate();
         return 0;
       }
-      case platform::WM_CHAR:
-        typed += static_cast<char16_t>(wParam);
-        return 0;
+      case platform::WM_CHAR: typed += static_cast<char16_t>(wParam); return 0;
       case platform::WM_TIMER:
         desktop.KillTimer(Handle(), static_cast<std::uint32_t>(wParam));
         status = u"tick";
         return 0;
-      case platform::WM_USER:
-        status = u"posted";
-        return 0;
+      case platform::WM_USER: status = u"posted"; return 0;
       case platform::WM_COMMAND:
         if (platform::LoWord(wParam) == platform::IDCANCEL) events.push_back("cancel");
         return 0;
@@ -104,8 +100,7 @@ class EchoWindow : public platform::Window {
         desktop.DestroyWindow(Handle());
         desktop.PostQuitMessage(exitCode);
         return 0;
-      default:
-        return Window::WindowProc(message, wParam, lParam);
+      default: return Window::WindowProc(message, wParam, lParam);
     }
   }
 

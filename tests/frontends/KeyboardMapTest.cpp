@@ -53,11 +53,20 @@ TEST(KeyboardMap, TypedCharacters) {
     std::uint32_t vk;
   };
   const Case cases[] = {
-      {U'0', platform::VK_0}, {U'7', platform::VK_0 + 7}, {U'9', platform::VK_0 + 9},
-      {U'*', platform::VK_TSTAR}, {U'#', platform::VK_TPOUND},
-      {U'a', 0}, {U'Z', 0}, {U' ', 0}, {U'ř', 0}, {U'+', 0}, {U'/', 0},
+      {U'0', platform::VK_0},
+      {U'7', platform::VK_0 + 7},
+      {U'9', platform::VK_0 + 9},
+      {U'*', platform::VK_TSTAR},
+      {U'#', platform::VK_TPOUND},
+      {U'a', 0},
+      {U'Z', 0},
+      {U' ', 0},
+      {U'ř', 0},
+      {U'+', 0},
+      {U'/', 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeyboardMap::ForCharacter(c.c), c.vk) << static_cast<std::uint32_t>(c.c);
+  for (const Case& c : cases)
+    EXPECT_EQ(KeyboardMap::ForCharacter(c.c), c.vk) << static_cast<std::uint32_t>(c.c);
 }
 
 }  // namespace

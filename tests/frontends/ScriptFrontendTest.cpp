@@ -46,14 +46,14 @@ class ScriptRun : public testing::Test {
 };
 
 TEST_F(ScriptRun, KeysTypingAndScreenOutput) {
-  const int code = Run(
-      "# a comment, then a blank line\n"
-      "\n"
-      "key down 2\n"
-      "  key 5\n"
-      "type Hé  x\n"
-      "key hash\n"
-      "screen\n");
+  const int code =
+      Run("# a comment, then a blank line\n"
+          "\n"
+          "key down 2\n"
+          "  key 5\n"
+          "type Hé  x\n"
+          "key hash\n"
+          "screen\n");
   EXPECT_EQ(code, 7) << err.str();
   EXPECT_FALSE(forced);
   EXPECT_EQ(out.str(),
@@ -187,10 +187,11 @@ TEST_F(ScriptRun, CardFailuresAndAMissingHandlerEndWithFour) {
 }
 
 TEST_F(ScriptRun, AFailingCardHandlerEndsWithFourAndItsReason) {
-  const int code = Run("key up\ncard insert SD /nowhere\nkey down\n", [](const CardRequest&, std::string* error) {
-    *error = "no such folder";
-    return false;
-  });
+  const int code =
+      Run("key up\ncard insert SD /nowhere\nkey down\n", [](const CardRequest&, std::string* error) {
+        *error = "no such folder";
+        return false;
+      });
   EXPECT_EQ(code, ScriptFrontend::kExitScriptError);
   EXPECT_NE(err.str().find("line 2: card insert SD failed: no such folder"), std::string::npos) << err.str();
   EXPECT_EQ(window.keys, std::vector<std::string>{"up"});

@@ -83,7 +83,7 @@ TEST_F(SdlRun, KeysAndTextBecomePhoneKeysAndTypedText) {
   Push(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
   Push(KeyEvent(SDL_KEYDOWN, SDLK_BACKSPACE));
   Push(TextEvent("4*#Ab"));
-  Push(KeyEvent(SDL_KEYDOWN, SDLK_a));  // letters arrive as text only
+  Push(KeyEvent(SDL_KEYDOWN, SDLK_a));     // letters arrive as text only
   Push(KeyEvent(SDL_KEYDOWN, SDLK_KP_7));  // Num Lock off: no text follows
   PushQuit();
   EXPECT_EQ(Run(), 7);

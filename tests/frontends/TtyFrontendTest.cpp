@@ -50,7 +50,8 @@ class PseudoTerminal {
     reader_ = std::thread([this] { Collect(); });
   }
   ~PseudoTerminal() {
-    if (stop_[1] >= 0) [[maybe_unused]] auto written = write(stop_[1], "s", 1);
+    if (stop_[1] >= 0) [[maybe_unused]]
+      auto written = write(stop_[1], "s", 1);
     if (reader_.joinable()) reader_.join();
     for (int fd : {slave_, master_, stop_[0], stop_[1]})
       if (fd >= 0) close(fd);
@@ -66,7 +67,9 @@ class PseudoTerminal {
   }
   bool Ready() const { return slave_ >= 0 && reader_.joinable(); }
   int Slave() const { return slave_; }
-  void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   std::string Output() {
     std::lock_guard lock(mutex_);
     return output_;
@@ -283,7 +286,8 @@ TEST(TtyFrontendCreate, RefusesWhatIsNotATerminalAndLeavesNoTrace) {
   const Case cases[] = {
       {"input from a pipe", pipeFds[0], terminal.Slave(), "xterm", "terminal"},
       {"output to a pipe", terminal.Slave(), pipeFds[1], "xterm", "terminal"},
-      {"an unknown terminal type", terminal.Slave(), terminal.Slave(), "no-such-terminal", "no-such-terminal"},
+      {"an unknown terminal type", terminal.Slave(), terminal.Slave(), "no-such-terminal",
+       "no-such-terminal"},
       {"a terminal without cursor addressing", terminal.Slave(), terminal.Slave(), "dumb", "dumb"},
   };
   for (const Case& c : cases) {

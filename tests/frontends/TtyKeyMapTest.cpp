@@ -113,7 +113,8 @@ TEST(TtyKeyMap, EscapeSequencesTheTerminalDescriptionDoesNotKnowAreDropped) {
       {"cut short by a key code", with(chars(U"\x1b[1"), {true, KEY_UP}), {Press(platform::VK_UP)}},
       {"cut short by Ctrl-C", chars(U"\x1b[1\x03"), {Just(Kind::Close)}},
       {"a bracket of its own is the soft key", chars(U"[x"), {Press(platform::VK_TSOFT1), Type(U'x')}},
-      {"keys the description knew", with(chars(U"5"), {true, KEY_F(1)}),
+      {"keys the description knew",
+       with(chars(U"5"), {true, KEY_F(1)}),
        {Press(platform::VK_0 + 5), Press(platform::VK_TSOFT1)}},
   };
   for (const Case& c : cases) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "platform/graphics/Bitmap.h"
 #include "platform/storage/Device.h"
 #include "platform/storage/FileSystem.h"
@@ -57,7 +56,8 @@ TEST(DefaultDevice, TheQuestionBoxBackgroundIsAPictureOfTheDevice) {
   ASSERT_EQ(registry.QueryValue(key, u"BKBitmapFile", nullptr, file, &size), platform::kSuccess);
   std::uint32_t transparent = 0;
   size = sizeof(transparent);
-  ASSERT_EQ(registry.QueryValue(key, u"BKBitmapTransparent", nullptr, &transparent, &size), platform::kSuccess);
+  ASSERT_EQ(registry.QueryValue(key, u"BKBitmapTransparent", nullptr, &transparent, &size),
+            platform::kSuccess);
   EXPECT_EQ(registry.CloseKey(key), platform::kSuccess);
   EXPECT_EQ(transparent, 0xFF00FFu);
 

@@ -22,7 +22,7 @@ struct ProcessRun {
 
 // Runs `program` with `args`, `script` on standard input, and collects both outputs.
 ProcessRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& script) {
+                      const std::string& script) {
   testing_support::ScratchFolder io;
   const auto in = io.Path() / "in", out = io.Path() / "out", err = io.Path() / "err";
   testing_support::WriteHostFile(in, script);
@@ -58,9 +58,9 @@ TEST_F(ProgramProcess, FirstStartMakesTheDeviceAndShowsTheMainWindow) {
 }
 
 TEST_F(ProgramProcess, TheItalianBuildSpeaksItalian) {
-  const ProcessRun run = RunProgram(FERROLIND_IT_PROGRAM,
-                             {"--device", Device(), "--ui", "script", "--script", "-"},
-                             "key soft2\nscreen\nquit\n");
+  const ProcessRun run =
+      RunProgram(FERROLIND_IT_PROGRAM, {"--device", Device(), "--ui", "script", "--script", "-"},
+                 "key soft2\nscreen\nquit\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.find("[Soubor]"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("Editovat"), std::string::npos) << run.out;
@@ -96,8 +96,8 @@ TEST_F(ProgramProcess, SecondStartHandsItsArgumentToTheRunningInstance) {
     close(toFirst[1]);
     FILE* out = std::fopen(firstOut.c_str(), "w");
     dup2(fileno(out), 1);
-    execl(FERROLIND_PROGRAM, FERROLIND_PROGRAM, "--device", Device().c_str(), "--ui", "script",
-          "--script", "-", nullptr);
+    execl(FERROLIND_PROGRAM, FERROLIND_PROGRAM, "--device", Device().c_str(), "--ui", "script", "--script",
+          "-", nullptr);
     _exit(127);
   }
   close(toFirst[0]);
@@ -115,7 +115,8 @@ TEST_F(ProgramProcess, SecondStartHandsItsArgumentToTheRunningInstance) {
   int status = 0;
   waitpid(first, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "device" / "root" / "Windows" / "FerrolindTemp.dat"));
+  EXPECT_FALSE(
+      std::filesystem::exists(scratch_.Path() / "device" / "root" / "Windows" / "FerrolindTemp.dat"));
 }
 
 // A card whose host folder is the device's own file system, or part of it, would show

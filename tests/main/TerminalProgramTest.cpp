@@ -50,7 +50,8 @@ std::string RunTool(const std::vector<std::string>& args, int* status = nullptr)
   std::string text;
   char buffer[4096];
   lseek(out, 0, SEEK_SET);
-  for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
   close(out);
   return text;
 }
@@ -101,7 +102,8 @@ class TerminalProgram : public ::testing::Test {
     Tmux({"kill-server"});
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     for (pid_t pid : pane)
-      while (kill(pid, 0) == 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      while (kill(pid, 0) == 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 
   std::string Tmux(std::vector<std::string> args, int* status = nullptr) {
@@ -115,8 +117,8 @@ class TerminalProgram : public ::testing::Test {
     const std::string device = (scratch_.Path() / "device").string();
     int status = -1;
     Tmux({"new-session", "-d", "-x", "80", "-y", "24", "-s", "t", "--", "sh", "-c",
-          "\"$0\" \"$@\"; echo \"exit status $?\"; exec sleep 3600", FERROLIND_PROGRAM, "--device", device, "--ui",
-          "tty"},
+          "\"$0\" \"$@\"; echo \"exit status $?\"; exec sleep 3600", FERROLIND_PROGRAM, "--device", device,
+          "--ui", "tty"},
          &status);
     ASSERT_EQ(status, 0) << "tmux could not start a session";
   }
@@ -191,7 +193,8 @@ TEST_F(TerminalProgram, MenuInCzechResizingAndQuittingFromTheMenu) {
   EXPECT_NE(pane.find("Otevřít"), std::string::npos) << pane;
   EXPECT_NE(pane.find("Zavřít"), std::string::npos) << pane;
   Keys({"Escape"});
-  ASSERT_TRUE(WaitForPane([](const std::string& p) { return p.find("Přejmenovat") == std::string::npos; }, &pane))
+  ASSERT_TRUE(
+      WaitForPane([](const std::string& p) { return p.find("Přejmenovat") == std::string::npos; }, &pane))
       << pane;
   EXPECT_NE(pane.find("[Soubor]"), std::string::npos) << pane;
 

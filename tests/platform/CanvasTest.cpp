@@ -66,6 +66,7 @@ TEST(CanvasShapes, RectanglesArePaintedAndClippedExactly) {
     const char* name;
     std::function<void(Canvas&)> paint;
     Points expected;
+    // clang-format off
   } cases[] = {
       {"fill", [](Canvas& c) { c.FillRect({2, 3, 5, 6}, kInk); }, Box(2, 3, 5, 6)},
       {"fill over the top-left edges", [](Canvas& c) { c.FillRect({-3, -2, 2, 1}, kInk); }, Box(0, 0, 2, 1)},
@@ -83,6 +84,7 @@ TEST(CanvasShapes, RectanglesArePaintedAndClippedExactly) {
        [](Canvas& c) { c.FrameRect({7, 5, 12, 12}, kInk); },
        {{7, 5}, {8, 5}, {9, 5}, {7, 6}, {7, 7}}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Canvas canvas(10, 8);
@@ -98,6 +100,7 @@ TEST(CanvasShapes, LinesAreTheSamePixelsInEitherDirection) {
     Point from;
     Point to;
     Points expected;
+    // clang-format off
   } cases[] = {
       {"horizontal", {1, 2}, {6, 2}, Box(1, 2, 7, 3)},
       {"vertical", {3, 1}, {3, 5}, Box(3, 1, 4, 6)},
@@ -111,6 +114,7 @@ TEST(CanvasShapes, LinesAreTheSamePixelsInEitherDirection) {
       {"steep ends far outside", {5, -2000000000}, {5, 2000000000}, Box(5, 0, 6, 8)},
       {"outside", {-5, -1}, {20, -1}, {}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Canvas forward(10, 8);
@@ -238,6 +242,7 @@ TEST(CanvasText, WrapTextBreaksAtSpacesThenBetweenCharacters) {
     std::u16string text;
     std::u16string widthOf;  // the text whose width is the limit
     std::vector<std::u16string> lines;
+    // clang-format off
   } cases[] = {
       {u"alpha beta", u"alpha beta", {u"alpha beta"}},
       {u"alpha beta gamma", u"alpha beta", {u"alpha beta", u"gamma"}},
@@ -253,6 +258,7 @@ TEST(CanvasText, WrapTextBreaksAtSpacesThenBetweenCharacters) {
       {u"ab", u"", {u"a", u"b"}},
       {u"a\U0001F600", u"", {u"a", u"\U0001F600"}},  // a surrogate pair stays whole
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));
     EXPECT_EQ(canvas.WrapText(c.text, canvas.TextWidth(c.widthOf, kNormal), kNormal), c.lines);
@@ -288,7 +294,8 @@ void ExpectLayout(std::u16string_view text, const Rect& rect, std::uint32_t flag
   {
     Canvas::State saved(expected);
     expected.EnterArea(rect);
-    for (const auto& [line, at] : lines) expected.DrawText(line, {at.x - rect.left, at.y - rect.top}, kNormal, kInk);
+    for (const auto& [line, at] : lines)
+      expected.DrawText(line, {at.x - rect.left, at.y - rect.top}, kNormal, kInk);
   }
   EXPECT_FALSE(Painted(laidOut).empty());
   EXPECT_EQ(AllPixels(laidOut), AllPixels(expected));
@@ -325,7 +332,8 @@ TEST(CanvasText, DrawTextInRectAlignsLines) {
     SCOPED_TRACE("word break");
     const Rect narrow{10, 5, 10 + there, 55};
     ExpectLayout(u"Hi there", narrow, kTextWordBreak | kTextVCenter,
-                 {{u"Hi", {10, 5 + (50 - 2 * lh) / 2}}, {u"there", {10, 5 + (50 - 2 * lh) / 2 + lh}}}, 2 * lh);
+                 {{u"Hi", {10, 5 + (50 - 2 * lh) / 2}}, {u"there", {10, 5 + (50 - 2 * lh) / 2 + lh}}},
+                 2 * lh);
   }
   EXPECT_EQ(canvas.DrawTextInRect(u"", rect, kNormal, kInk, kTextWordBreak), 0);
 }
@@ -416,7 +424,8 @@ TEST(CanvasBitmap, ScaledDrawingTakesTheNearestPixel) {
   up.DrawBitmapScaled(quarters, {1, 1, 5, 5});
   EXPECT_EQ(Painted(up), Box(1, 1, 5, 5));
   for (int y = 1; y < 5; ++y) {
-    for (int x = 1; x < 5; ++x) EXPECT_EQ(At(up, x, y), quarters.Pixel((x - 1) / 2, (y - 1) / 2)) << x << "," << y;
+    for (int x = 1; x < 5; ++x)
+      EXPECT_EQ(At(up, x, y), quarters.Pixel((x - 1) / 2, (y - 1) / 2)) << x << "," << y;
   }
 
   Bitmap row(3, 1);
@@ -425,8 +434,8 @@ TEST(CanvasBitmap, ScaledDrawingTakesTheNearestPixel) {
   row.SetPixel(2, 0, 0xFF000003);
   Canvas stretched(5, 1);
   stretched.DrawBitmapScaled(row, {0, 0, 5, 1});
-  EXPECT_EQ(AllPixels(stretched), (std::vector<std::uint32_t>{0xFF000001, 0xFF000001, 0xFF000002, 0xFF000003,
-                                                              0xFF000003}));
+  EXPECT_EQ(AllPixels(stretched),
+            (std::vector<std::uint32_t>{0xFF000001, 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000003}));
 
   Bitmap big(4, 4);
   for (int y = 0; y < 4; ++y) {

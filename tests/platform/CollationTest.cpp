@@ -25,7 +25,8 @@ TEST(Collation, OrdersNamesAsTheDeviceLanguageDoes) {
         const std::u16string& a = c.ordered[i];
         const std::u16string& b = c.ordered[j];
         EXPECT_EQ(Sign(CompareCollated(a, b)), expected) << ToUtf8(a) << " : " << ToUtf8(b);
-        EXPECT_EQ(Sign(CollationKey(a).compare(CollationKey(b))), expected) << ToUtf8(a) << " : " << ToUtf8(b);
+        EXPECT_EQ(Sign(CollationKey(a).compare(CollationKey(b))), expected)
+            << ToUtf8(a) << " : " << ToUtf8(b);
       }
     }
     std::vector<std::u16string> names = testing_support::Shuffled(c.ordered);
@@ -39,12 +40,8 @@ TEST(Collation, TextsEqualIgnoringCaseCompareEqualAndEqualityIsUnchanged) {
     std::u16string a, b;
     bool sameIgnoringCase;
   } pairs[] = {
-      {u"alpha", u"ALPHA", true},
-      {u"Čeština", u"čEŠTINA", true},
-      {u"Ábc.txt", u"áBC.TXT", true},
-      {u"abc", u"Ábc", false},
-      {u"cesta", u"čas", false},
-      {u"chata", u"hora", false},
+      {u"alpha", u"ALPHA", true}, {u"Čeština", u"čEŠTINA", true}, {u"Ábc.txt", u"áBC.TXT", true},
+      {u"abc", u"Ábc", false},    {u"cesta", u"čas", false},      {u"chata", u"hora", false},
   };
   for (const char* code : {"en", "cs", "it"}) {
     LanguageScope language(code);
@@ -61,7 +58,8 @@ TEST(Collation, SortKeepsTheOrderOfEqualTexts) {
   LanguageScope language("cs");
   std::vector<std::pair<std::u16string, int>> items = {{u"b", 0}, {u"ALPHA", 1}, {u"B", 2}, {u"alpha", 3}};
   SortCollated(items, [](const auto& item) -> std::u16string_view { return item.first; });
-  const std::vector<std::pair<std::u16string, int>> expected = {{u"ALPHA", 1}, {u"alpha", 3}, {u"b", 0}, {u"B", 2}};
+  const std::vector<std::pair<std::u16string, int>> expected = {
+      {u"ALPHA", 1}, {u"alpha", 3}, {u"b", 0}, {u"B", 2}};
   EXPECT_EQ(items, expected);
 }
 

@@ -4,18 +4,18 @@
 #include <filesystem>
 
 #include "MenuResources.h"
-#include "platform/graphics/Canvas.h"
+#include "platform/base/Keys.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Dialog.h"
 #include "platform/controls/Edit.h"
-#include "platform/base/Keys.h"
 #include "platform/controls/MessageBox.h"
-#include "platform/shell/PhoneShell.h"
 #include "platform/controls/Progress.h"
 #include "platform/controls/SoftKeyBar.h"
 #include "platform/controls/Static.h"
-#include "platform/graphics/Theme.h"
 #include "platform/controls/TreeView.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Theme.h"
+#include "platform/shell/PhoneShell.h"
 #include "support/PhoneFixture.h"
 
 namespace platform {
@@ -26,8 +26,8 @@ namespace {
 class ControlsLookTest : public testing_support::PhoneFixture {
  protected:
   ControlsLookTest() {
-    tree.Create(main.Handle(), u"SysTreeView32", u"", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT,
-                {0, 0, 176, 180}, 1);
+    tree.Create(main.Handle(), u"SysTreeView32", u"",
+                WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, {0, 0, 176, 180}, 1);
     desktop.SetFocus(tree.Handle());
     bar = CreateSoftKeyBar(main.Handle(), 1, resources);
     TreeInsert insert;

@@ -1,7 +1,7 @@
 #include "platform/base/DateTimeFormat.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -45,6 +45,7 @@ struct Case {
 };
 
 // year, month, day of week, day, hour, minute, second, ms
+// clang-format off
 const Case kCases[] = {
     {1797084309, {2026, 12, 6, 12, 14, 5, 9, 0}, "12.12.2026", "14:05:09", "12/12/2026", "14:05:09", "12/12/2026", "2:05:09 PM"},
     {1172999103, {2007, 3, 0, 4, 9, 5, 3, 0}, "4.3.2007", "9:05:03", "04/03/2007", "09:05:03", "3/4/2007", "9:05:03 AM"},
@@ -54,6 +55,7 @@ const Case kCases[] = {
     {329959800, {1980, 6, 0, 15, 23, 30, 0, 0}, "15.6.1980", "23:30:00", "15/06/1980", "23:30:00", "6/15/1980", "11:30:00 PM"},
     {-11644473600, {1601, 1, 1, 1, 0, 0, 0, 0}, "1.1.1601", "0:00:00", "01/01/1601", "00:00:00", "1/1/1601", "12:00:00 AM"},
 };
+// clang-format on
 
 TEST(SystemTimeTest, FileTimesSplitIntoUtcCalendarTime) {
   for (const Case& c : kCases) {

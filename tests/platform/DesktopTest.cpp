@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/base/Keys.h"
-#include "platform/windowing/TextScreen.h"
 #include "platform/base/Utf.h"
+#include "platform/windowing/TextScreen.h"
 #include "platform/windowing/Window.h"
 #include "support/ManualClock.h"
 
@@ -276,8 +276,7 @@ TEST_F(DesktopTest, KeysReachTheFocusedWindowWithTheirCharacter) {
   desktop_.PressKey(VK_TSTAR);
   desktop_.PumpUntilIdle();
   EXPECT_EQ(log_, (std::vector<std::string>{"child: keydown 53", "child: char 5", "child: keyup 53",
-                                            "child: keydown 119", "child: char *",
-                                            "child: keyup 119"}));
+                                            "child: keydown 119", "child: char *", "child: keyup 119"}));
 }
 
 TEST_F(DesktopTest, SoftKeysAndBackFollowTheBar) {
@@ -373,8 +372,8 @@ TEST_F(DesktopTest, TextScreenShowsOnlyWhatAFullScreenWindowLeavesVisible) {
     TextScreen screen;
     desktop_.SetWaitCursor(true);
     desktop_.RenderText(screen);
-    EXPECT_EQ(screen.Lines(), (std::vector<std::u16string>{u"== Ferrolind == [wait]", u"main",
-                                                           u"  child", u"[]   []"}));
+    EXPECT_EQ(screen.Lines(),
+              (std::vector<std::u16string>{u"== Ferrolind == [wait]", u"main", u"  child", u"[]   []"}));
     desktop_.SetWaitCursor(false);
   }
   RecordingWindow box(nullptr, "box");
@@ -382,8 +381,8 @@ TEST_F(DesktopTest, TextScreenShowsOnlyWhatAFullScreenWindowLeavesVisible) {
   {
     TextScreen screen;
     desktop_.RenderText(screen);
-    EXPECT_EQ(screen.Lines(), (std::vector<std::u16string>{u"== Note ==", u"main", u"  child",
-                                                           u"box", u"[]   []"}));
+    EXPECT_EQ(screen.Lines(),
+              (std::vector<std::u16string>{u"== Note ==", u"main", u"  child", u"box", u"[]   []"}));
   }
   RecordingWindow full(nullptr, "full");
   ASSERT_TRUE(full.Create(kNoWindow, u"F", u"Dialog", WS_VISIBLE, kWorkArea, 0));

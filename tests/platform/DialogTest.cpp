@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/Keys.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Dialog.h"
 #include "platform/controls/Edit.h"
-#include "platform/base/Keys.h"
 #include "platform/controls/MessageBox.h"
-#include "platform/shell/PhoneShell.h"
 #include "platform/controls/SoftKeyBar.h"
 #include "platform/controls/Static.h"
 #include "platform/controls/TreeView.h"
+#include "platform/shell/PhoneShell.h"
 #include "support/PhoneFixture.h"
 #include "support/TestResources.h"
 
@@ -26,7 +26,11 @@ DialogTemplate NameDialog() {
       {100, std::u16string(kClassStatic), u"Název:", {4, 4, 150, 18}, 0},
       {101, std::u16string(kClassEdit), u"a.txt", {4, 20, 150, 38}, WS_TABSTOP | WS_VISIBLE},
       {102, std::u16string(kClassEdit), u"", {4, 42, 150, 60}, WS_TABSTOP | WS_VISIBLE},
-      {103, std::u16string(kClassButton), u"Skrytý", {4, 64, 150, 80}, WS_TABSTOP | WS_VISIBLE | BS_AUTOCHECKBOX},
+      {103,
+       std::u16string(kClassButton),
+       u"Skrytý",
+       {4, 64, 150, 80},
+       WS_TABSTOP | WS_VISIBLE | BS_AUTOCHECKBOX},
   };
   for (auto& item : t.items) item.style |= WS_VISIBLE;
   return t;
@@ -55,8 +59,7 @@ class TestDialog : public Dialog {
         log.push_back({message, lParam, 0});
         if (onHotKey) onHotKey(wParam, lParam);
         return 0;
-      default:
-        break;
+      default: break;
     }
     return Dialog::WindowProc(message, wParam, lParam);
   }
@@ -64,7 +67,9 @@ class TestDialog : public Dialog {
 
 class DialogTest : public testing_support::PhoneFixture {
  protected:
-  DialogTest() { main.answer = [](std::uint32_t, WParam, LParam) { return std::nullopt; }; }
+  DialogTest() {
+    main.answer = [](std::uint32_t, WParam, LParam) { return std::nullopt; };
+  }
   std::string Focused() {
     Window* w = desktop.Find(desktop.Focus());
     return w ? std::to_string(w->Id()) : "none";
@@ -111,8 +116,8 @@ TEST_F(DialogTest, SoftKeyCommandEndsTheDialogWithItsCode) {
   testing_support::TestResources resources;
   resources.strings = {{42, u"Ano"}, {43, u"Zavřít"}};
   resources.menus[2] = MenuTemplate{};
-  resources.rcdata[2] = SoftKeyBarRecord{2, {{0xFFFE, 1, 4, 16, 42, 0, 0xFFFF}, {0xFFFE, 7, 4, 16, 43, 0, 0xFFFF}}}
-                            .Serialize();
+  resources.rcdata[2] =
+      SoftKeyBarRecord{2, {{0xFFFE, 1, 4, 16, 42, 0, 0xFFFF}, {0xFFFE, 7, 4, 16, 43, 0, 0xFFFF}}}.Serialize();
   const struct {
     std::uint32_t key;
     int code;
@@ -170,7 +175,8 @@ TEST_F(DialogTest, ForwardedBackDeletesInTheFocusedEditInsteadOfClosing) {
     return 1;
   };
   dialog.onHotKey = [](WParam wParam, LParam lParam) {
-    if (HiWord(static_cast<std::uintptr_t>(lParam)) == VK_TBACK) SendBackToFocusWindow(WM_HOTKEY, wParam, lParam);
+    if (HiWord(static_cast<std::uintptr_t>(lParam)) == VK_TBACK)
+      SendBackToFocusWindow(WM_HOTKEY, wParam, lParam);
   };
   std::u16string name;
   input.Press(VK_TBACK).Type(u"md").Press(VK_LEFT).Press(VK_TBACK).Press(VK_TBACK);
@@ -291,9 +297,8 @@ TEST_F(DialogTest, DialogEndedByAWorkersSendReturnsAtOnce) {
     }
   } dialog;
   std::thread worker;
-  input.Then([&] {
-    worker = std::thread([&, hwnd = dialog.Handle()] { desktop.SendMessage(hwnd, kDone, 5); });
-  });
+  input.Then(
+      [&] { worker = std::thread([&, hwnd = dialog.Handle()] { desktop.SendMessage(hwnd, kDone, 5); }); });
   // No further step: only the worker's message can end the dialog.
   EXPECT_EQ(dialog.RunModal(NameDialog(), main.Handle()), 5);
   worker.join();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/Keys.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Edit.h"
-#include "platform/base/Keys.h"
 #include "platform/controls/Progress.h"
 #include "platform/controls/Static.h"
 #include "support/PhoneFixture.h"
@@ -94,7 +94,8 @@ TEST_F(EditTest, LengthLimitRefusesWhatDoesNotFit) {
   input.Run();
   EXPECT_EQ(edit.Text(), u"abcd");
   std::size_t maxText = 0;
-  for (const Logged& m : main.log) maxText += m.param == static_cast<std::intptr_t>(MakeLong(101, EN_MAXTEXT));
+  for (const Logged& m : main.log)
+    maxText += m.param == static_cast<std::intptr_t>(MakeLong(101, EN_MAXTEXT));
   EXPECT_EQ(maxText, 2u);
   // Replacing a selection needs only the room the selection leaves.
   edit.SetSel(1, 3);
@@ -145,8 +146,10 @@ class CheckBoxTest : public testing_support::PhoneFixture {};
 
 TEST_F(CheckBoxTest, ActionTogglesAnAutomaticBoxAndNotifies) {
   CheckBox automatic, manual;
-  automatic.Create(main.Handle(), u"BUTTON", u"Skrytý", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, {0, 0, 170, 16}, 7);
-  manual.Create(main.Handle(), u"BUTTON", u"Archiv", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, {0, 16, 170, 32}, 8);
+  automatic.Create(main.Handle(), u"BUTTON", u"Skrytý", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX,
+                   {0, 0, 170, 16}, 7);
+  manual.Create(main.Handle(), u"BUTTON", u"Archiv", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, {0, 16, 170, 32},
+                8);
   desktop.SetFocus(automatic.Handle());
   input.Press(VK_RETURN).Press(VK_0 + 1).Then([&] { desktop.SetFocus(manual.Handle()); }).Press(VK_RETURN);
   input.Run();
@@ -176,8 +179,9 @@ TEST_F(SmallControlsTest, ProgressShowsTenCellsAndThePercentage) {
     int min, max, pos;
     const char16_t* shown;
   } cases[] = {
-      {0, 100, 0, u"[          ] 0%"},   {0, 100, 50, u"[#####     ] 50%"}, {0, 100, 100, u"[##########] 100%"},
-      {0, 100, 250, u"[##########] 100%"}, {0, 3, 1, u"[###       ] 33%"}, {10, 20, 19, u"[######### ] 90%"},
+      {0, 100, 0, u"[          ] 0%"},     {0, 100, 50, u"[#####     ] 50%"},
+      {0, 100, 100, u"[##########] 100%"}, {0, 100, 250, u"[##########] 100%"},
+      {0, 3, 1, u"[###       ] 33%"},      {10, 20, 19, u"[######### ] 90%"},
       {5, 5, 5, u"[          ] 0%"},
   };
   for (const auto& c : cases) {
@@ -200,11 +204,13 @@ TEST_F(SmallControlsTest, ProgressShowsTenCellsAndThePercentage) {
 
 TEST_F(SmallControlsTest, StaticShowsItsLinesAndNothingWhenEmpty) {
   Static label, empty;
-  label.Create(main.Handle(), u"STATIC", u"Složky: 3\nSoubory: 12", WS_CHILD | WS_VISIBLE | SS_RIGHT, {0, 0, 170, 30}, 1);
+  label.Create(main.Handle(), u"STATIC", u"Složky: 3\nSoubory: 12", WS_CHILD | WS_VISIBLE | SS_RIGHT,
+               {0, 0, 170, 30}, 1);
   empty.Create(main.Handle(), u"STATIC", u"", WS_CHILD | WS_VISIBLE, {0, 30, 170, 40}, 2);
   TextScreen screen;
   desktop.RenderText(screen);
-  EXPECT_EQ(screen.Lines(), (std::vector<std::u16string>{u"== Main window ==", u"  Složky: 3", u"  Soubory: 12", u"[]   []"}));
+  EXPECT_EQ(screen.Lines(), (std::vector<std::u16string>{u"== Main window ==", u"  Složky: 3",
+                                                         u"  Soubory: 12", u"[]   []"}));
   EXPECT_EQ(label.TextFlags(), kTextRight | kTextWordBreak);
   label.SetStyle(SS_LEFTNOWORDWRAP | SS_CENTERIMAGE);
   EXPECT_EQ(label.TextFlags(), kTextLeft | kTextVCenter);

@@ -39,8 +39,7 @@ TEST_F(FileSystemTest, CopyTakesDataAttributesAndLastWriteTime) {
   fs::create_directory(root_ / "Dst");
   const FileTime written = kUnixEpoch + 12'345'678'900'000'000;
   ASSERT_EQ(fs_.SetTimes(u"\\Src\\big.bin", nullptr, nullptr, &written), kSuccess);
-  ASSERT_EQ(fs_.SetAttributes(u"\\Src\\big.bin", kAttrHidden | kAttrArchive | kAttrReadOnly),
-            kSuccess);
+  ASSERT_EQ(fs_.SetAttributes(u"\\Src\\big.bin", kAttrHidden | kAttrArchive | kAttrReadOnly), kSuccess);
 
   ASSERT_EQ(fs_.CopyFile(u"\\Src\\big.bin", u"\\Dst\\copy.bin", true), kSuccess);
   EXPECT_EQ(Get("Dst/copy.bin"), data);
@@ -53,8 +52,7 @@ TEST_F(FileSystemTest, CopyTakesDataAttributesAndLastWriteTime) {
 
 TEST_F(FileSystemTest, ACopyOfARomFileIsNotInRom) {
   Put("Windows/rom.dll", "code");
-  ASSERT_EQ(fs_.SetAttributes(u"\\Windows\\rom.dll", kAttrInRom | kAttrRomModule | kAttrSystem),
-            kSuccess);
+  ASSERT_EQ(fs_.SetAttributes(u"\\Windows\\rom.dll", kAttrInRom | kAttrRomModule | kAttrSystem), kSuccess);
   ASSERT_EQ(fs_.CopyFile(u"\\Windows\\rom.dll", u"\\copy.dll", true), kSuccess);
   EXPECT_EQ(Attributes(u"\\copy.dll"), kAttrSystem);
   EXPECT_EQ(fs_.DeleteFile(u"\\copy.dll"), kSuccess);
@@ -205,8 +203,8 @@ TEST_F(FileSystemTest, ReplaceRefusals) {
     ASSERT_EQ(fs_.SetAttributes(u"\\rom.dll", kAttrInRom), kSuccess);
 
     EXPECT_EQ(fs_.ReplaceFile(c.from, c.to), c.expected);
-    EXPECT_EQ(Names(u"\\*"), (NameList{u"a.txt", u"Empty", u"Folder", u"link.txt", u"new.tmp",
-                                      u"ro.txt", u"rom.dll"}));
+    EXPECT_EQ(Names(u"\\*"),
+              (NameList{u"a.txt", u"Empty", u"Folder", u"link.txt", u"new.tmp", u"ro.txt", u"rom.dll"}));
     EXPECT_EQ(Get("new.tmp"), "new");
     EXPECT_EQ(Get("a.txt"), "old");
     EXPECT_EQ(Get("ro.txt"), "read-only");

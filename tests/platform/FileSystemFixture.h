@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/storage/FileSystem.h"
 #include "platform/base/Utf.h"
+#include "platform/storage/FileSystem.h"
 #include "support/HostFiles.h"
 #include "support/ScratchFolder.h"
 
@@ -29,7 +29,9 @@ class FileSystemTest : public ::testing::Test {
     return root;
   }
 
-  void Put(const std::string& relative, std::string_view content) { WriteHostFile(root_ / relative, content); }
+  void Put(const std::string& relative, std::string_view content) {
+    WriteHostFile(root_ / relative, content);
+  }
   std::string Get(const std::string& relative) const { return ReadHostFile(root_ / relative); }
   bool Exists(const std::string& relative) const {
     return std::filesystem::exists(std::filesystem::symlink_status(root_ / relative));
@@ -38,8 +40,7 @@ class FileSystemTest : public ::testing::Test {
   // The whole content through the device's own calls.
   ErrorCode ReadDevice(std::u16string_view path, std::string* content) {
     FileHandle file;
-    if (ErrorCode e = fs_.Open(path, Access::Read, Disposition::OpenExisting, 0, &file);
-        e != kSuccess)
+    if (ErrorCode e = fs_.Open(path, Access::Read, Disposition::OpenExisting, 0, &file); e != kSuccess)
       return e;
     content->clear();
     char buffer[4096];
@@ -54,8 +55,7 @@ class FileSystemTest : public ::testing::Test {
                         Disposition disposition = Disposition::CreateAlways,
                         std::uint32_t attributes = kAttrNormal) {
     FileHandle file;
-    if (ErrorCode e = fs_.Open(path, Access::Write, disposition, attributes, &file); e != kSuccess)
-      return e;
+    if (ErrorCode e = fs_.Open(path, Access::Write, disposition, attributes, &file); e != kSuccess) return e;
     std::uint32_t done = 0;
     if (ErrorCode e = file.Write(content.data(), static_cast<std::uint32_t>(content.size()), &done);
         e != kSuccess)

@@ -42,8 +42,7 @@ TEST_F(FileSystemTest, EveryOperationAsksTheInjectorFirst) {
        }},
       {"create folder", FaultPoint::Create, u"\\NewDir",
        [](FileSystem& f) { return f.CreateDirectory(u"\\NewDir"); }},
-      {"delete file", FaultPoint::Delete, u"\\a.txt",
-       [](FileSystem& f) { return f.DeleteFile(u"\\a.txt"); }},
+      {"delete file", FaultPoint::Delete, u"\\a.txt", [](FileSystem& f) { return f.DeleteFile(u"\\a.txt"); }},
       {"remove folder", FaultPoint::Delete, u"\\Empty",
        [](FileSystem& f) { return f.RemoveDirectory(u"\\Empty"); }},
       {"copy", FaultPoint::Copy, u"\\a.txt",
@@ -72,8 +71,7 @@ TEST_F(FileSystemTest, EveryOperationAsksTheInjectorFirst) {
       {"read", FaultPoint::Read, u"\\a.txt",
        [](FileSystem& f) {
          FileHandle h;
-         if (ErrorCode e = f.Open(u"\\a.txt", Access::Read, Disposition::OpenExisting, 0, &h);
-             e != kSuccess)
+         if (ErrorCode e = f.Open(u"\\a.txt", Access::Read, Disposition::OpenExisting, 0, &h); e != kSuccess)
            return e;
          char buffer[8];
          std::uint32_t done = 99;
@@ -90,12 +88,13 @@ TEST_F(FileSystemTest, EveryOperationAsksTheInjectorFirst) {
     fs::create_directory(root_ / "Empty");
     int asked = 0;
     {
-      const testing_support::ScopedFaultInjector failing(fs_, [&](FaultPoint point, std::u16string_view path, std::uint64_t) {
-        if (point != c.point) return kSuccess;
-        ++asked;
-        EXPECT_EQ(std::u16string(path), c.path);
-        return kErrorGenFailure;
-      });
+      const testing_support::ScopedFaultInjector failing(
+          fs_, [&](FaultPoint point, std::u16string_view path, std::uint64_t) {
+            if (point != c.point) return kSuccess;
+            ++asked;
+            EXPECT_EQ(std::u16string(path), c.path);
+            return kErrorGenFailure;
+          });
       EXPECT_EQ(c.run(fs_), kErrorGenFailure);
     }
     EXPECT_EQ(asked, 1);
@@ -113,12 +112,13 @@ TEST_F(FileSystemTest, EveryOperationAsksTheInjectorFirst) {
 
 TEST_F(FileSystemTest, AWriteFailsAfterNBytesWithDiskFull) {
   std::vector<std::uint64_t> offsets;
-  const testing_support::ScopedFaultInjector full(fs_, [&](FaultPoint point, std::u16string_view path, std::uint64_t offset) {
-    if (point != FaultPoint::Write) return kSuccess;
-    EXPECT_EQ(std::u16string(path), u"\\log.bin");
-    offsets.push_back(offset);
-    return offset >= 10000 ? kErrorDiskFull : kSuccess;
-  });
+  const testing_support::ScopedFaultInjector full(
+      fs_, [&](FaultPoint point, std::u16string_view path, std::uint64_t offset) {
+        if (point != FaultPoint::Write) return kSuccess;
+        EXPECT_EQ(std::u16string(path), u"\\log.bin");
+        offsets.push_back(offset);
+        return offset >= 10000 ? kErrorDiskFull : kSuccess;
+      });
   FileHandle file;
   ASSERT_EQ(fs_.Open(u"\\log.bin", Access::Write, Disposition::CreateNew, 0, &file), kSuccess);
   const std::string chunk(4096, 'x');
@@ -141,11 +141,12 @@ TEST_F(FileSystemTest, ACopyThatRunsOutOfSpaceLeavesNoPartialTarget) {
   Put("big.bin", data);
   Put("old.bin", "old target");
   std::vector<std::uint64_t> offsets;
-  const testing_support::ScopedFaultInjector full(fs_, [&](FaultPoint point, std::u16string_view path, std::uint64_t offset) {
-    if (point != FaultPoint::Write) return kSuccess;
-    offsets.push_back(offset);
-    return offset >= (1u << 20) ? kErrorDiskFull : kSuccess;
-  });
+  const testing_support::ScopedFaultInjector full(
+      fs_, [&](FaultPoint point, std::u16string_view path, std::uint64_t offset) {
+        if (point != FaultPoint::Write) return kSuccess;
+        offsets.push_back(offset);
+        return offset >= (1u << 20) ? kErrorDiskFull : kSuccess;
+      });
   EXPECT_EQ(fs_.CopyFile(u"\\big.bin", u"\\copy.bin", false), kErrorDiskFull);
   EXPECT_FALSE(Exists("copy.bin"));
   ASSERT_FALSE(offsets.empty());
@@ -163,8 +164,8 @@ TEST_F(FileSystemTest, ACopyThatRunsOutOfSpaceLeavesNoPartialTarget) {
 class PrivateMount {
  public:
   PrivateMount(const char* type, const fs::path& dir, const char* options) : dir_(dir) {
-    static const bool isolated = unshare(CLONE_NEWNS) == 0 &&
-                                 mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    static const bool isolated =
+        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     mounted_ = isolated && mount(type, dir.c_str(), type, 0, options) == 0;
   }
   ~PrivateMount() {
@@ -200,8 +201,7 @@ using FileSystemNoXattrTest = ForeignHostTest<kRamfs, kNoOptions>;
 
 TEST_F(FileSystemNoXattrTest, TheExtraBitsReadAsZeroAndCannotBeSet) {
   FileHandle file;
-  ASSERT_EQ(fs_.Open(u"\\a.txt", Access::Write, Disposition::CreateNew, kAttrHidden, &file),
-            kSuccess);
+  ASSERT_EQ(fs_.Open(u"\\a.txt", Access::Write, Disposition::CreateNew, kAttrHidden, &file), kSuccess);
   ASSERT_EQ(file.Close(), kSuccess);
   ASSERT_EQ(fs_.CreateDirectory(u"\\Folder"), kSuccess);
 
@@ -252,8 +252,7 @@ TEST_F(FileSystemFullDiskTest, RunningOutOfSpaceIsDiskFull) {
   FileHandle file;
   ASSERT_EQ(fs_.Open(u"\\fill.bin", Access::Write, Disposition::CreateNew, 0, &file), kSuccess);
   std::uint32_t done = 0;
-  EXPECT_EQ(file.Write(data.data(), static_cast<std::uint32_t>(data.size()), &done),
-            kErrorDiskFull);
+  EXPECT_EQ(file.Write(data.data(), static_cast<std::uint32_t>(data.size()), &done), kErrorDiskFull);
   EXPECT_LT(done, data.size());
   ASSERT_EQ(file.Close(), kSuccess);
   ASSERT_EQ(fs_.DeleteFile(u"\\fill.bin"), kSuccess);

@@ -70,21 +70,17 @@ TEST_P(FileSystemBadPath, IsRefusedByEveryCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Escapes, FileSystemBadPath,
-    ::testing::Values(BadPath{u"\\..\\outside.txt", kErrorBadPathName},
-                      BadPath{u"..\\outside.txt", kErrorBadPathName},
-                      BadPath{u"\\a\\b\\..\\..\\..\\outside.txt", kErrorBadPathName},
-                      BadPath{u"\\a\\..", kErrorBadPathName}, BadPath{u"\\.", kErrorBadPathName},
-                      BadPath{u"\\a\\.\\b", kErrorBadPathName},
-                      BadPath{u"\\a\\\\b", kErrorBadPathName}, BadPath{u"\\\\", kErrorBadPathName},
-                      BadPath{u"\\a\\b\\\\", kErrorBadPathName},
-                      BadPath{u"\\a/../../outside.txt", kErrorInvalidName},
-                      BadPath{u"/etc/passwd", kErrorInvalidName},
-                      BadPath{std::u16string(u"\\a\\x\0y", 6), kErrorInvalidName},
-                      BadPath{u"\\a\\x:y", kErrorInvalidName},
-                      BadPath{u"\\a\\x\u0001y", kErrorInvalidName},
-                      BadPath{u"\\a\\*\\b", kErrorInvalidName},
-                      BadPath{std::u16string(u"\\a\\x") + char16_t(0xD800), kErrorInvalidName},
-                      BadPath{u"\\" + std::u16string(300, u'n'), kErrorInvalidName}));
+    ::testing::Values(
+        BadPath{u"\\..\\outside.txt", kErrorBadPathName}, BadPath{u"..\\outside.txt", kErrorBadPathName},
+        BadPath{u"\\a\\b\\..\\..\\..\\outside.txt", kErrorBadPathName},
+        BadPath{u"\\a\\..", kErrorBadPathName}, BadPath{u"\\.", kErrorBadPathName},
+        BadPath{u"\\a\\.\\b", kErrorBadPathName}, BadPath{u"\\a\\\\b", kErrorBadPathName},
+        BadPath{u"\\\\", kErrorBadPathName}, BadPath{u"\\a\\b\\\\", kErrorBadPathName},
+        BadPath{u"\\a/../../outside.txt", kErrorInvalidName}, BadPath{u"/etc/passwd", kErrorInvalidName},
+        BadPath{std::u16string(u"\\a\\x\0y", 6), kErrorInvalidName}, BadPath{u"\\a\\x:y", kErrorInvalidName},
+        BadPath{u"\\a\\x\u0001y", kErrorInvalidName}, BadPath{u"\\a\\*\\b", kErrorInvalidName},
+        BadPath{std::u16string(u"\\a\\x") + char16_t(0xD800), kErrorInvalidName},
+        BadPath{u"\\" + std::u16string(300, u'n'), kErrorInvalidName}));
 
 TEST_F(FileSystemTest, RootIsTheBackslashOrNothingAndAFolderMayEndInABackslash) {
   Put("Docs/a.txt", "a");
@@ -110,8 +106,7 @@ TEST_F(FileSystemTest, NamesAreFoundIgnoringCaseAndKeepTheirHostSpelling) {
   EXPECT_EQ(content, "kůň");
   EXPECT_EQ(Names(u"\\ČEŠTINA\\ŽLUŤOUČKÝ KŮŇ.TXT"), NameList{u"Žluťoučký Kůň.txt"});
   // The same name in another case is the same file, not a second one.
-  EXPECT_EQ(WriteDevice(u"\\čeština\\žluťoučký kůň.txt", "x", Disposition::CreateNew),
-            kErrorFileExists);
+  EXPECT_EQ(WriteDevice(u"\\čeština\\žluťoučký kůň.txt", "x", Disposition::CreateNew), kErrorFileExists);
   EXPECT_EQ(fs_.CreateDirectory(u"\\ČEŠTINA"), kErrorAlreadyExists);
   ASSERT_EQ(WriteDevice(u"\\čeština\\ŽLUŤOUČKÝ KŮŇ.TXT", "nový"), kSuccess);
   EXPECT_EQ(Get("Čeština/Žluťoučký Kůň.txt"), "nový");
@@ -207,7 +202,8 @@ TEST_F(FileSystemTest, ListingCanStopEarlyOrGiveOnlySizes) {
 
 // One entry at a time: the caller may stop after any entry, and nothing more is read.
 TEST_F(FileSystemTest, ListingEntryByEntryStopsWhereTheCallerSays) {
-  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) Put(std::string("Folder/") + name, "x");
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
+    Put(std::string("Folder/") + name, "x");
   int asked = 0;
   fs_.SetFaultInjector([&](FaultPoint point, std::u16string_view path, std::uint64_t offset) {
     if (point != FaultPoint::ListEntry) return kSuccess;
@@ -233,10 +229,12 @@ TEST_F(FileSystemTest, ListingEntryByEntryStopsWhereTheCallerSays) {
     SCOPED_TRACE(c.how);
     asked = 0;
     NameList names;
-    EXPECT_EQ(fs_.FindEach(c.pattern, FindOptions{}, [&](FindData&& entry) {
-      names.push_back(std::move(entry.name));
-      return static_cast<int>(names.size()) != c.stopAfter;
-    }), c.error);
+    EXPECT_EQ(fs_.FindEach(c.pattern, FindOptions{},
+                           [&](FindData&& entry) {
+                             names.push_back(std::move(entry.name));
+                             return static_cast<int>(names.size()) != c.stopAfter;
+                           }),
+              c.error);
     EXPECT_EQ(static_cast<int>(names.size()), c.visited);
     EXPECT_EQ(asked, c.visited) << "entries read";
   }
@@ -264,12 +262,11 @@ struct PatternCase {
 
 void PrintTo(const PatternCase& c, std::ostream* os) { *os << ToUtf8(c.pattern); }
 
-class FileSystemPattern : public FileSystemTest,
-                          public ::testing::WithParamInterface<PatternCase> {};
+class FileSystemPattern : public FileSystemTest, public ::testing::WithParamInterface<PatternCase> {};
 
 TEST_P(FileSystemPattern, ListsTheMatchingEntries) {
-  for (const char* name : {"report.txt", "Report2.TXT", "readme", "abc", "a.b.c", "xaybz",
-                           "Česká zpráva.doc", "čtení.txt"})
+  for (const char* name :
+       {"report.txt", "Report2.TXT", "readme", "abc", "a.b.c", "xaybz", "Česká zpráva.doc", "čtení.txt"})
     Put(std::string("F/") + name, "x");
   fs::create_directory(root_ / "F/Sub");
   const PatternCase& c = GetParam();
@@ -280,18 +277,17 @@ TEST_P(FileSystemPattern, ListsTheMatchingEntries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, FileSystemPattern,
-    ::testing::Values(
-        PatternCase{u"*.*",
-                    {u"a.b.c", u"abc", u"readme", u"report.txt", u"Report2.TXT", u"Sub",
-                     u"xaybz", u"Česká zpráva.doc", u"čtení.txt"}},
-        PatternCase{u"*a*b*", {u"a.b.c", u"abc", u"xaybz"}},
-        PatternCase{u"*.txt", {u"report.txt", u"Report2.TXT", u"čtení.txt"}},
-        PatternCase{u"REPORT?.txt", {u"Report2.TXT"}}, PatternCase{u"???", {u"abc", u"Sub"}},
-        PatternCase{u"Č*", {u"Česká zpráva.doc", u"čtení.txt"}},
-        PatternCase{u"*ZPRÁVA*", {u"Česká zpráva.doc"}},
-        PatternCase{u"ČTENÍ.TXT", {u"čtení.txt"}}, PatternCase{u"sub", {u"Sub"}},
-        PatternCase{u"*.xyz", {}, kErrorFileNotFound},
-        PatternCase{u"nothing.txt", {}, kErrorFileNotFound}));
+    ::testing::Values(PatternCase{u"*.*",
+                                  {u"a.b.c", u"abc", u"readme", u"report.txt", u"Report2.TXT", u"Sub",
+                                   u"xaybz", u"Česká zpráva.doc", u"čtení.txt"}},
+                      PatternCase{u"*a*b*", {u"a.b.c", u"abc", u"xaybz"}},
+                      PatternCase{u"*.txt", {u"report.txt", u"Report2.TXT", u"čtení.txt"}},
+                      PatternCase{u"REPORT?.txt", {u"Report2.TXT"}}, PatternCase{u"???", {u"abc", u"Sub"}},
+                      PatternCase{u"Č*", {u"Česká zpráva.doc", u"čtení.txt"}},
+                      PatternCase{u"*ZPRÁVA*", {u"Česká zpráva.doc"}},
+                      PatternCase{u"ČTENÍ.TXT", {u"čtení.txt"}}, PatternCase{u"sub", {u"Sub"}},
+                      PatternCase{u"*.xyz", {}, kErrorFileNotFound},
+                      PatternCase{u"nothing.txt", {}, kErrorFileNotFound}));
 
 TEST_F(FileSystemTest, ListingReportsAttributesSizesAndTimes) {
   Put("F/plain.txt", "12345");
@@ -391,8 +387,7 @@ void PrintTo(const AttributeCase& c, std::ostream* os) {
   *os << (c.folder ? "folder " : "file ") << std::hex << "0x" << c.set;
 }
 
-class FileSystemAttributes : public FileSystemTest,
-                             public ::testing::WithParamInterface<AttributeCase> {};
+class FileSystemAttributes : public FileSystemTest, public ::testing::WithParamInterface<AttributeCase> {};
 
 TEST_P(FileSystemAttributes, RoundTrip) {
   const AttributeCase& c = GetParam();
@@ -421,8 +416,7 @@ constexpr std::uint32_t kAllStored = kAttrHidden | kAttrSystem | kAttrArchive | 
 
 INSTANTIATE_TEST_SUITE_P(
     Bits, FileSystemAttributes,
-    ::testing::Values(AttributeCase{false, 0, kAttrNormal},
-                      AttributeCase{false, kAttrNormal, kAttrNormal},
+    ::testing::Values(AttributeCase{false, 0, kAttrNormal}, AttributeCase{false, kAttrNormal, kAttrNormal},
                       AttributeCase{false, kAttrReadOnly, kAttrReadOnly},
                       AttributeCase{false, kAttrHidden | kAttrArchive, kAttrHidden | kAttrArchive},
                       AttributeCase{false, kAllStored | kAttrReadOnly, kAllStored | kAttrReadOnly},
@@ -486,8 +480,7 @@ struct ProtectionCase {
 
 void PrintTo(const ProtectionCase& c, std::ostream* os) { *os << c.what; }
 
-class FileSystemProtected : public FileSystemTest,
-                            public ::testing::WithParamInterface<ProtectionCase> {
+class FileSystemProtected : public FileSystemTest, public ::testing::WithParamInterface<ProtectionCase> {
  protected:
   void SetUp() override {
     Put("Windows/file.dat", "original");
@@ -503,19 +496,17 @@ TEST_P(FileSystemProtected, SurvivesEveryWayOfChangingIt) {
   EXPECT_EQ(fs_.MoveFile(path, u"\\moved.dat"), kErrorAccessDenied);
   EXPECT_EQ(fs_.CopyFile(u"\\other.dat", path, false), kErrorAccessDenied);
   EXPECT_EQ(fs_.CopyFile(u"\\other.dat", u"\\WINDOWS\\FILE.DAT", false), kErrorAccessDenied);
-  for (const Disposition d : {Disposition::OpenExisting, Disposition::OpenAlways,
-                              Disposition::CreateAlways, Disposition::TruncateExisting}) {
+  for (const Disposition d : {Disposition::OpenExisting, Disposition::OpenAlways, Disposition::CreateAlways,
+                              Disposition::TruncateExisting}) {
     for (const Access a : {Access::Write, Access::ReadWrite}) {
       FileHandle file;
-      EXPECT_EQ(fs_.Open(path, a, d, 0, &file), kErrorAccessDenied)
-          << "disposition " << static_cast<int>(d);
+      EXPECT_EQ(fs_.Open(path, a, d, 0, &file), kErrorAccessDenied) << "disposition " << static_cast<int>(d);
       EXPECT_FALSE(file.IsOpen());
     }
   }
   // Create-always truncates even when the caller only wants to read.
   FileHandle reader;
-  EXPECT_EQ(fs_.Open(path, Access::Read, Disposition::CreateAlways, 0, &reader),
-            kErrorAccessDenied);
+  EXPECT_EQ(fs_.Open(path, Access::Read, Disposition::CreateAlways, 0, &reader), kErrorAccessDenied);
   const FileTime t = kUnixEpoch;
   EXPECT_EQ(fs_.SetTimes(path, nullptr, nullptr, &t), kErrorAccessDenied);
 
@@ -560,8 +551,7 @@ void PrintTo(const DispositionCase& c, std::ostream* os) {
   *os << kNames[static_cast<int>(c.disposition)] << (c.exists ? " existing" : " missing");
 }
 
-class FileSystemDisposition : public FileSystemTest,
-                              public ::testing::WithParamInterface<DispositionCase> {};
+class FileSystemDisposition : public FileSystemTest, public ::testing::WithParamInterface<DispositionCase> {};
 
 TEST_P(FileSystemDisposition, OpensCreatesOrTruncatesAsAsked) {
   const DispositionCase& c = GetParam();
@@ -588,17 +578,16 @@ TEST_P(FileSystemDisposition, OpensCreatesOrTruncatesAsAsked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileSystemDisposition,
-    ::testing::Values(
-        DispositionCase{Disposition::CreateNew, true, kErrorFileExists, "old"},
-        DispositionCase{Disposition::CreateNew, false, kSuccess, ""},
-        DispositionCase{Disposition::CreateAlways, true, kSuccess, ""},
-        DispositionCase{Disposition::CreateAlways, false, kSuccess, ""},
-        DispositionCase{Disposition::OpenExisting, true, kSuccess, "old"},
-        DispositionCase{Disposition::OpenExisting, false, kErrorFileNotFound, nullptr},
-        DispositionCase{Disposition::OpenAlways, true, kSuccess, "old"},
-        DispositionCase{Disposition::OpenAlways, false, kSuccess, ""},
-        DispositionCase{Disposition::TruncateExisting, true, kSuccess, ""},
-        DispositionCase{Disposition::TruncateExisting, false, kErrorFileNotFound, nullptr}));
+    ::testing::Values(DispositionCase{Disposition::CreateNew, true, kErrorFileExists, "old"},
+                      DispositionCase{Disposition::CreateNew, false, kSuccess, ""},
+                      DispositionCase{Disposition::CreateAlways, true, kSuccess, ""},
+                      DispositionCase{Disposition::CreateAlways, false, kSuccess, ""},
+                      DispositionCase{Disposition::OpenExisting, true, kSuccess, "old"},
+                      DispositionCase{Disposition::OpenExisting, false, kErrorFileNotFound, nullptr},
+                      DispositionCase{Disposition::OpenAlways, true, kSuccess, "old"},
+                      DispositionCase{Disposition::OpenAlways, false, kSuccess, ""},
+                      DispositionCase{Disposition::TruncateExisting, true, kSuccess, ""},
+                      DispositionCase{Disposition::TruncateExisting, false, kErrorFileNotFound, nullptr}));
 
 TEST_F(FileSystemTest, OpenRefusalsAndHandleRules) {
   fs::create_directory(root_ / "Folder");
@@ -608,10 +597,8 @@ TEST_F(FileSystemTest, OpenRefusalsAndHandleRules) {
             kErrorPathNotFound);
   EXPECT_EQ(fs_.Open(u"\\a.txt\\b.txt", Access::Write, Disposition::CreateAlways, 0, &file),
             kErrorPathNotFound);
-  EXPECT_EQ(fs_.Open(u"\\Folder", Access::Read, Disposition::OpenExisting, 0, &file),
-            kErrorAccessDenied);
-  EXPECT_EQ(fs_.Open(u"\\Folder", Access::Write, Disposition::CreateAlways, 0, &file),
-            kErrorAccessDenied);
+  EXPECT_EQ(fs_.Open(u"\\Folder", Access::Read, Disposition::OpenExisting, 0, &file), kErrorAccessDenied);
+  EXPECT_EQ(fs_.Open(u"\\Folder", Access::Write, Disposition::CreateAlways, 0, &file), kErrorAccessDenied);
   EXPECT_EQ(fs_.Open(u"\\", Access::Read, Disposition::OpenExisting, 0, &file), kErrorAccessDenied);
   EXPECT_EQ(fs_.Open(u"\\a.txt", Access::Read, Disposition::TruncateExisting, 0, &file),
             kErrorInvalidParameter);
@@ -631,8 +618,7 @@ TEST_F(FileSystemTest, OpenRefusalsAndHandleRules) {
 
 TEST_F(FileSystemTest, CreatingGivesTheFileItsAttributes) {
   FileHandle file;
-  ASSERT_EQ(fs_.Open(u"\\new.txt", Access::Write, Disposition::CreateNew,
-                     kAttrReadOnly | kAttrHidden, &file),
+  ASSERT_EQ(fs_.Open(u"\\new.txt", Access::Write, Disposition::CreateNew, kAttrReadOnly | kAttrHidden, &file),
             kSuccess);
   // The creating handle may still write.
   std::uint32_t done = 0;

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/graphics/Canvas.h"
 #include "platform/base/CaseFold.h"
+#include "platform/base/Keys.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Dialog.h"
-#include "platform/storage/FileAttributes.h"
-#include "platform/base/Keys.h"
 #include "platform/controls/ListView.h"
-#include "platform/shell/ShellInfo.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Theme.h"
+#include "platform/shell/ShellInfo.h"
+#include "platform/storage/FileAttributes.h"
 #include "support/CollationCases.h"
 #include "support/PhoneFixture.h"
 
@@ -92,7 +92,10 @@ TEST_F(ListViewTest, InsertsAtTheAskedPlace) {
        {u"a", u"b", u"c", u"d", u"e"}},
       {"sorted ignoring case, after equal texts",
        0,
-       {{u"beta", kListSorted}, {u"Alpha", kListSorted}, {u"gamma", kListSorted}, {u"alpha", kListSorted},
+       {{u"beta", kListSorted},
+        {u"Alpha", kListSorted},
+        {u"gamma", kListSorted},
+        {u"alpha", kListSorted},
         {u"BETA", kListSorted}},
        {u"Alpha", u"alpha", u"beta", u"BETA", u"gamma"}},
       {"accented letters sort with their plain form",
@@ -154,7 +157,7 @@ TEST_F(ListViewTest, DeletingTheSelectedRowMovesTheSelectionAndTells) {
     int rows;
     int selected;
     int deleted;
-    int expected;      // the selected row afterwards, -1 for none
+    int expected;  // the selected row afterwards, -1 for none
     bool notified;
   } cases[] = {
       {"a row before it", 4, 2, 0, 1, false},
@@ -167,7 +170,8 @@ TEST_F(ListViewTest, DeletingTheSelectedRowMovesTheSelectionAndTells) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     list.DeleteAllItems();
-    for (int i = 0; i < c.rows; ++i) Add(std::u16string(1, static_cast<char16_t>(u'a' + i)), kListEnd, 100 + i);
+    for (int i = 0; i < c.rows; ++i)
+      Add(std::u16string(1, static_cast<char16_t>(u'a' + i)), kListEnd, 100 + i);
     list.SelectItem(c.selected);
     main.log.clear();
     ListViewNotify seen;
@@ -176,12 +180,14 @@ TEST_F(ListViewTest, DeletingTheSelectedRowMovesTheSelectionAndTells) {
         seen = *reinterpret_cast<const ListViewNotify*>(lParam);
       return std::nullopt;
     };
-    const std::u16string expectedText = c.expected == -1 ? u"" : list.ItemText(c.expected + (c.deleted <= c.expected ? 1 : 0));
+    const std::u16string expectedText =
+        c.expected == -1 ? u"" : list.ItemText(c.expected + (c.deleted <= c.expected ? 1 : 0));
     ASSERT_TRUE(list.DeleteItem(c.deleted));
     EXPECT_EQ(list.Selection(), c.expected);
     EXPECT_EQ(list.ItemText(list.Selection()), expectedText);
     if (c.notified) {
-      EXPECT_EQ(Changes(), (std::vector<Logged>{{WM_NOTIFY, LVN_ITEMCHANGED, static_cast<std::uint32_t>(c.expected)}}));
+      EXPECT_EQ(Changes(),
+                (std::vector<Logged>{{WM_NOTIFY, LVN_ITEMCHANGED, static_cast<std::uint32_t>(c.expected)}}));
       EXPECT_EQ(seen.oldItem, -1) << "the old row is gone";
       EXPECT_EQ(seen.oldState, LVIS_SELECTED | LVIS_FOCUSED);
       EXPECT_EQ(seen.newState, c.expected == -1 ? 0u : LVIS_SELECTED | LVIS_FOCUSED);
@@ -220,10 +226,8 @@ TEST_F(ListViewTest, KeysMoveByRowAndPageWithoutWrapping) {
       {VK_NEXT, 2, 29, 20},  // stops at the last row
       {VK_DOWN, 3, 29, 20},  // no wrap to the first row
       {VK_UP, 10, 19, 19},   // moving up scrolls the row to the top
-      {VK_PRIOR, 2, 1, 1},
-      {VK_PRIOR, 1, 0, 0},
-      {VK_UP, 2, 0, 0},      // no wrap to the last row
-      {VK_LEFT, 1, 0, 0},    // left and right do nothing in the report view
+      {VK_PRIOR, 2, 1, 1},  {VK_PRIOR, 1, 0, 0}, {VK_UP, 2, 0, 0},  // no wrap to the last row
+      {VK_LEFT, 1, 0, 0},  // left and right do nothing in the report view
       {VK_RIGHT, 1, 0, 0},
   };
   for (const auto& step : steps) {
@@ -255,7 +259,7 @@ TEST_F(ListViewTest, TypedCharacterFindsTheNextRowByItsFirstLetter) {
     std::u16string typed;
     int selected;
   } steps[] = {
-      {u"a", 0},  // nothing selected: the search starts at the first row
+      {u"a", 0},                        // nothing selected: the search starts at the first row
       {u"a", 2}, {u"A", 4}, {u"a", 0},  // around the end to the first again
       {u"b", 1}, {u"z", 1},             // no match: nothing moves
       {u"c", 5}, {u"C", 5},             // the only match is the selected row itself
@@ -274,7 +278,8 @@ TEST_F(ListViewTest, ConsumedKeysDoNothingInTheList) {
   list.SelectItem(0);
   bool consume = true;
   main.answer = [&](std::uint32_t message, WParam, LParam lParam) -> std::optional<LResult> {
-    if (message == WM_NOTIFY && reinterpret_cast<const NotifyHeader*>(lParam)->code == LVN_KEYDOWN && consume) return 1;
+    if (message == WM_NOTIFY && reinterpret_cast<const NotifyHeader*>(lParam)->code == LVN_KEYDOWN && consume)
+      return 1;
     return std::nullopt;
   };
   main.log.clear();
@@ -308,8 +313,9 @@ TEST_F(ListViewTest, ColumnsOfWidthZeroAreHiddenFromTheTextForm) {
   const int notes = Add(u"notes.txt");
   list.SetItemText(notes, 1, u"\\notes.txt");
   list.SelectItem(notes);
-  EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"[Oblíbené | Plná položková cesta]", u" My Documents | \\My Documents",
-                                                  u">notes.txt | \\notes.txt"}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::u16string>{u"[Oblíbené | Plná položková cesta]",
+                                         u" My Documents | \\My Documents", u">notes.txt | \\notes.txt"}));
   EXPECT_EQ(list.ItemText(docs, 2), u"1") << "a hidden column still holds its text";
   EXPECT_EQ(list.VisibleRowCount(), (140 - ListView::kHeaderHeight) / ListView::kRowHeight);
   EXPECT_FALSE(list.SetItemText(docs, 3, u"x")) << "no column 3";
@@ -370,7 +376,8 @@ TEST_F(ListViewTest, AWorkerFillsTheListThroughMessages) {
       insert.text = name;
       const LResult at = desktop.SendMessage(target, LVM_INSERTITEM, 0, reinterpret_cast<LParam>(&insert));
       ListItemText folder{1, u"\\My Documents"};
-      desktop.SendMessage(target, LVM_SETITEMTEXT, static_cast<WParam>(at), reinterpret_cast<LParam>(&folder));
+      desktop.SendMessage(target, LVM_SETITEMTEXT, static_cast<WParam>(at),
+                          reinterpret_cast<LParam>(&folder));
     }
     done = true;
   });
@@ -397,7 +404,7 @@ TEST_F(ListViewTest, AWorkerFillsTheListThroughMessages) {
 TEST_F(ListViewTest, IconViewIsAGridFilledRowByRow) {
   list.SetView(LVS_ICON);
   list.SetIconSpacing(47, 0);
-  ASSERT_EQ(list.ItemsPerRow(), 3);                                     // 176 / 47
+  ASSERT_EQ(list.ItemsPerRow(), 3);                                         // 176 / 47
   ASSERT_EQ(list.VisibleRowCount(), 140 / ListView::kDefaultIconSpacingY);  // two grid rows
   for (int n = 101; n <= 108; ++n) {
     std::u16string text;
@@ -410,14 +417,12 @@ TEST_F(ListViewTest, IconViewIsAGridFilledRowByRow) {
     std::uint32_t vk;
     int selected;
   } steps[] = {
-      {VK_RIGHT, 5},
-      {VK_DOWN, 7},                  // nothing below 106, but the last item lies on a later grid row
-      {VK_DOWN, 7}, {VK_RIGHT, 7},   // the end: no wrap
-      {VK_LEFT, 6}, {VK_LEFT, 5},    // back over the start of a grid row
-      {VK_UP, 2}, {VK_UP, 2},        // the first grid row: no wrap
-      {VK_LEFT, 1}, {VK_LEFT, 0}, {VK_LEFT, 0},
-      {VK_NEXT, 3},                  // a page is the grid rows shown less one
-      {VK_NEXT, 6}, {VK_NEXT, 6},    // the last grid row
+      {VK_RIGHT, 5}, {VK_DOWN, 7},   // nothing below 106, but the last item lies on a later grid row
+      {VK_DOWN, 7},  {VK_RIGHT, 7},  // the end: no wrap
+      {VK_LEFT, 6},  {VK_LEFT, 5},   // back over the start of a grid row
+      {VK_UP, 2},    {VK_UP, 2},     // the first grid row: no wrap
+      {VK_LEFT, 1},  {VK_LEFT, 0},  {VK_LEFT, 0}, {VK_NEXT, 3},  // a page is the grid rows shown less one
+      {VK_NEXT, 6},  {VK_NEXT, 6},                               // the last grid row
       {VK_PRIOR, 3}, {VK_PRIOR, 0},
   };
   for (const auto& step : steps) {
@@ -425,7 +430,8 @@ TEST_F(ListViewTest, IconViewIsAGridFilledRowByRow) {
     EXPECT_EQ(list.Selection(), step.selected) << "key " << step.vk;
   }
   Keys(VK_DOWN, 2);
-  EXPECT_EQ(Lines(), (std::vector<std::u16string>{u" 104  105  106", u">107  108"})) << "the selection stays in view";
+  EXPECT_EQ(Lines(), (std::vector<std::u16string>{u" 104  105  106", u">107  108"}))
+      << "the selection stays in view";
   list.SetView(LVS_REPORT);
   EXPECT_EQ(list.ItemsPerRow(), 1);
   EXPECT_EQ(Lines().front(), u" 101");
@@ -469,8 +475,7 @@ class ListDialog : public Dialog {
         log.push_back({message, header.code, ItemOf(header)});
         return header.code == NM_RETURN && takeReturn ? 1 : 0;
       }
-      default:
-        return Dialog::WindowProc(message, wParam, lParam);
+      default: return Dialog::WindowProc(message, wParam, lParam);
     }
   }
 };
@@ -480,8 +485,16 @@ DialogTemplate DeleteListDialog() {
   t.title = u"Vymazat...";
   t.rect = kWorkArea;
   t.items = {
-      {1029, std::u16string(kClassStatic), u"Všechny soubory a složky v seznamu dole budou vymazány.", {2, 2, 174, 28}, 0},
-      {1024, std::u16string(kClassListView), u"", {2, 30, 174, 130}, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP},
+      {1029,
+       std::u16string(kClassStatic),
+       u"Všechny soubory a složky v seznamu dole budou vymazány.",
+       {2, 2, 174, 28},
+       0},
+      {1024,
+       std::u16string(kClassListView),
+       u"",
+       {2, 30, 174, 130},
+       LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP},
       {1053, std::u16string(kClassButton), u"Vždy", {2, 134, 174, 150}, WS_TABSTOP | BS_AUTOCHECKBOX},
   };
   return t;
@@ -525,11 +538,14 @@ TEST_F(ListInDialogTest, ATemplateListTakesTheArrowsAndTheActionKeyConfirms) {
   EXPECT_TRUE(shown.Contains(u">  \\My Documents\\a.txt")) << shown.ToUtf8();
   EXPECT_TRUE(shown.Contains(u"  >\\Temp")) << shown.ToUtf8();
   const std::vector<Logged> expected{
-      {WM_NOTIFY, LVN_ITEMCHANGED, 0},                                   // the start's selection
-      {WM_NOTIFY, LVN_KEYDOWN, VK_DOWN},  {WM_NOTIFY, LVN_ITEMCHANGED, 1},
-      {WM_NOTIFY, LVN_KEYDOWN, VK_DOWN},  {WM_NOTIFY, LVN_ITEMCHANGED, 2},
-      {WM_NOTIFY, LVN_KEYDOWN, VK_DOWN},                                   // at the end: nothing
-      {WM_NOTIFY, LVN_KEYDOWN, VK_RETURN}, {WM_NOTIFY, NM_RETURN, 0},
+      {WM_NOTIFY, LVN_ITEMCHANGED, 0},  // the start's selection
+      {WM_NOTIFY, LVN_KEYDOWN, VK_DOWN},
+      {WM_NOTIFY, LVN_ITEMCHANGED, 1},
+      {WM_NOTIFY, LVN_KEYDOWN, VK_DOWN},
+      {WM_NOTIFY, LVN_ITEMCHANGED, 2},
+      {WM_NOTIFY, LVN_KEYDOWN, VK_DOWN},  // at the end: nothing
+      {WM_NOTIFY, LVN_KEYDOWN, VK_RETURN},
+      {WM_NOTIFY, NM_RETURN, 0},
       {WM_COMMAND, IDOK, 0},
   };
   EXPECT_EQ(dialog.log, expected);
@@ -545,7 +561,8 @@ TEST_F(ListInDialogTest, ADialogThatTakesNmReturnGetsNoCommand) {
   };
   input.Press(VK_RETURN).Then([&] { dialog.EndDialog(7); });
   EXPECT_EQ(dialog.RunModal(DeleteListDialog(), main.Handle()), 7);
-  EXPECT_EQ(dialog.log, (std::vector<Logged>{{WM_NOTIFY, LVN_KEYDOWN, VK_RETURN}, {WM_NOTIFY, NM_RETURN, 0}}));
+  EXPECT_EQ(dialog.log,
+            (std::vector<Logged>{{WM_NOTIFY, LVN_KEYDOWN, VK_RETURN}, {WM_NOTIFY, NM_RETURN, 0}}));
 }
 
 // --- pictures ---

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/windowing/ModuleResources.h"
 #include "platform/controls/SoftKeyBarRecord.h"
+#include "platform/windowing/ModuleResources.h"
 #include "support/TestResources.h"
 
 namespace platform {

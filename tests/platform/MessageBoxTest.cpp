@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Keys.h"
-#include "platform/controls/MessageBox.h"
 #include "platform/base/PlatformLanguage.h"
+#include "platform/controls/MessageBox.h"
 #include "support/PhoneFixture.h"
 
 namespace platform {
@@ -16,8 +16,8 @@ TEST_F(MessageBoxTest, AnswersByKey) {
     std::uint32_t key;
     int answer;
   } cases[] = {
-      {MB_OK, VK_TSOFT1, IDOK},       {MB_OK, VK_RETURN, IDOK},       {MB_OK, VK_TBACK, IDOK},
-      {MB_YESNO, VK_TSOFT1, IDYES},   {MB_YESNO, VK_TSOFT2, IDNO},    {MB_YESNO, VK_RETURN, IDYES},
+      {MB_OK, VK_TSOFT1, IDOK},     {MB_OK, VK_RETURN, IDOK},    {MB_OK, VK_TBACK, IDOK},
+      {MB_YESNO, VK_TSOFT1, IDYES}, {MB_YESNO, VK_TSOFT2, IDNO}, {MB_YESNO, VK_RETURN, IDYES},
       {MB_YESNO, VK_TBACK, IDNO},
   };
   for (const auto& c : cases) {
@@ -41,7 +41,8 @@ TEST_F(MessageBoxTest, TextScreenShowsCaptionIconTextAndSoftKeys) {
                        MB_YESNO | MB_ICONSTOP),
             IDNO);
   const std::vector<std::u16string> expected{
-      u"== Chyba vznik ==", u"(!) Chyba vznik", u"Soubor nelze smazat.", u"Je jen pro čtení.", u"[Ano]   [Ne]",
+      u"== Chyba vznik ==", u"(!) Chyba vznik", u"Soubor nelze smazat.",
+      u"Je jen pro čtení.", u"[Ano]   [Ne]",
   };
   EXPECT_EQ(shown.Lines(), expected) << shown.ToUtf8();
   // Afterwards the owner is back on top, enabled, with its focus.

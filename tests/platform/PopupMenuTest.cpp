@@ -48,13 +48,8 @@ TEST_F(PopupMenuTest, TextFormShowsShortcutsGreyChecksAndSubmenus) {
   input.Capture(&screen).Press(VK_TBACK);
   Track(file);
   const std::vector<std::u16string> expected{
-      u"+-------------------+",
-      u"|>Otevřít         » |",
-      u"|-------------------|",
-      u"| Vlastnosti... 5   |",
-      u"| (Šedá)            |",
-      u"| √ Zavřít          |",
-      u"+-------------------+",
+      u"+-------------------+", u"|>Otevřít         » |", u"|-------------------|", u"| Vlastnosti... 5   |",
+      u"| (Šedá)            |", u"| √ Zavřít          |", u"+-------------------+",
   };
   std::vector<std::u16string> menuLines;
   for (const auto& line : screen.Lines())

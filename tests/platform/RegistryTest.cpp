@@ -73,8 +73,8 @@ class RegistryTest : public ::testing::Test {
     std::uint32_t value = 0;
     std::uint32_t size = 4;
     ValueType type = ValueType::None;
-    if (registry_->QueryValue(key, name, &type, &value, &size) != kSuccess ||
-        type != ValueType::Dword || size != 4)
+    if (registry_->QueryValue(key, name, &type, &value, &size) != kSuccess || type != ValueType::Dword ||
+        size != 4)
       return std::nullopt;
     return value;
   }
@@ -83,8 +83,7 @@ class RegistryTest : public ::testing::Test {
     std::vector<std::u16string> names;
     std::u16string name;
     ErrorCode error;
-    while ((error = registry_->EnumKey(key, static_cast<std::uint32_t>(names.size()), &name)) ==
-           kSuccess)
+    while ((error = registry_->EnumKey(key, static_cast<std::uint32_t>(names.size()), &name)) == kSuccess)
       names.push_back(name);
     EXPECT_EQ(error, kErrorNoMoreItems);
     return names;
@@ -94,8 +93,7 @@ class RegistryTest : public ::testing::Test {
     std::vector<std::u16string> names;
     std::u16string name;
     ErrorCode error;
-    while ((error = registry_->EnumValue(key, static_cast<std::uint32_t>(names.size()), &name)) ==
-           kSuccess)
+    while ((error = registry_->EnumValue(key, static_cast<std::uint32_t>(names.size()), &name)) == kSuccess)
       names.push_back(name);
     EXPECT_EQ(error, kErrorNoMoreItems);
     return names;
@@ -113,9 +111,7 @@ struct NameCase {
   bool same;
 };
 
-void PrintTo(const NameCase& c, std::ostream* out) {
-  *out << ToUtf8(c.created) << " / " << ToUtf8(c.looked);
-}
+void PrintTo(const NameCase& c, std::ostream* out) { *out << ToUtf8(c.created) << " / " << ToUtf8(c.looked); }
 
 class RegistryNameTest : public RegistryTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -135,8 +131,7 @@ TEST_P(RegistryNameTest, KeysAndValuesCompareIgnoringCaseAndKeepTheirCase) {
   ASSERT_EQ(SetString(parent, c.looked, u"second"), kSuccess);
   EXPECT_EQ(GetString(parent, c.created), c.same ? u"second" : u"first");
   const std::vector<std::u16string> expected =
-      c.same ? std::vector<std::u16string>{c.created}
-             : std::vector<std::u16string>{c.created, c.looked};
+      c.same ? std::vector<std::u16string>{c.created} : std::vector<std::u16string>{c.created, c.looked};
   EXPECT_EQ(Subkeys(parent), expected);
   EXPECT_EQ(Values(parent), expected);
   // Where the names differ nothing was opened, and there is no handle to close.
@@ -146,9 +141,8 @@ TEST_P(RegistryNameTest, KeysAndValuesCompareIgnoringCaseAndKeepTheirCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RegistryNameTest,
-    ::testing::Values(NameCase{u"Settings", u"SETTINGS", true},
-                      NameCase{u"Čeština", u"čEŠTINA", true}, NameCase{u"Řeka", u"řEKA", true},
-                      NameCase{u"ŽLUŤOUČKÝ kůň", u"žluťoučký KŮŇ", true},
+    ::testing::Values(NameCase{u"Settings", u"SETTINGS", true}, NameCase{u"Čeština", u"čEŠTINA", true},
+                      NameCase{u"Řeka", u"řEKA", true}, NameCase{u"ŽLUŤOUČKÝ kůň", u"žluťoučký KŮŇ", true},
                       NameCase{u"Ceska", u"Česka", false}, NameCase{u"Reka", u"Řeka", false},
                       NameCase{u"Zima", u"Žima", false}, NameCase{u"Name", u"Name ", false}));
 
@@ -174,9 +168,7 @@ struct PathCase {
   ErrorCode expected;
 };
 
-void PrintTo(const PathCase& c, std::ostream* out) {
-  *out << c.what;
-}
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.what; }
 
 class RegistryPathTest : public RegistryTest, public ::testing::WithParamInterface<PathCase> {};
 
@@ -190,21 +182,20 @@ TEST_P(RegistryPathTest, MalformedPathsAreRefusedWithoutCreatingAnything) {
   EXPECT_TRUE(Subkeys(kLocalMachine).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, RegistryPathTest,
-    ::testing::Values(PathCase{"empty inner name", u"A\\\\B", kErrorBadPathName},
-                      PathCase{"leading separator", u"\\A", kErrorBadPathName},
-                      PathCase{"trailing separator", u"A\\", kErrorBadPathName},
-                      PathCase{"separator alone", u"\\", kErrorBadPathName},
-                      PathCase{"NUL in a name", u"A\0B"s, kErrorInvalidParameter},
-                      PathCase{"name of 256 characters", u"A\\" + std::u16string(256, u'x'),
-                               kErrorInvalidParameter}));
+INSTANTIATE_TEST_SUITE_P(Paths, RegistryPathTest,
+                         ::testing::Values(PathCase{"empty inner name", u"A\\\\B", kErrorBadPathName},
+                                           PathCase{"leading separator", u"\\A", kErrorBadPathName},
+                                           PathCase{"trailing separator", u"A\\", kErrorBadPathName},
+                                           PathCase{"separator alone", u"\\", kErrorBadPathName},
+                                           PathCase{"NUL in a name", u"A\0B"s, kErrorInvalidParameter},
+                                           PathCase{"name of 256 characters",
+                                                    u"A\\" + std::u16string(256, u'x'),
+                                                    kErrorInvalidParameter}));
 
 TEST_F(RegistryTest, ValueNamesWithNulAreRefusedButBackslashesAreOrdinary) {
   const KeyHandle key = Create(kCurrentUser, u"Software\\Values");
   EXPECT_EQ(SetString(key, u"A\0B"s, u"x"), kErrorInvalidParameter);
-  EXPECT_EQ(registry_->QueryValue(key, u"A\0B"s, nullptr, nullptr, nullptr),
-            kErrorInvalidParameter);
+  EXPECT_EQ(registry_->QueryValue(key, u"A\0B"s, nullptr, nullptr, nullptr), kErrorInvalidParameter);
   EXPECT_EQ(SetString(key, u"C:\\Path\\Name", u"x"), kSuccess);
   EXPECT_EQ(GetString(key, u"c:\\path\\name"), u"x");
   EXPECT_EQ(Subkeys(key), std::vector<std::u16string>{});
@@ -268,8 +259,7 @@ TEST_F(RegistryTest, QueryValueInTwoSteps) {
 TEST_F(RegistryTest, ValuesKeepTheirBytesAndType) {
   const KeyHandle key = Create(kCurrentUser, u"Software\\Bytes");
   const std::uint8_t binary[] = {0x00, 0xFF, 0x10, 0x00, 0x7F};
-  ASSERT_EQ(registry_->SetValue(key, u"Binary", ValueType::Binary, binary, sizeof binary),
-            kSuccess);
+  ASSERT_EQ(registry_->SetValue(key, u"Binary", ValueType::Binary, binary, sizeof binary), kSuccess);
   ASSERT_EQ(registry_->SetValue(key, u"Empty", ValueType::Binary, nullptr, 0), kSuccess);
   // A string is stored as given, even without a terminator.
   const char16_t unterminated[] = {u'a', u'b'};
@@ -303,10 +293,8 @@ TEST_F(RegistryTest, ValuesKeepTheirBytesAndType) {
     EXPECT_EQ(queried, expected[i].data);
   }
   std::uint32_t three = 3;
-  EXPECT_EQ(registry_->SetValue(key, u"Short", ValueType::Dword, &three, 2),
-            kErrorInvalidParameter);
-  EXPECT_EQ(registry_->SetValue(key, u"Null", ValueType::Binary, nullptr, 3),
-            kErrorInvalidParameter);
+  EXPECT_EQ(registry_->SetValue(key, u"Short", ValueType::Dword, &three, 2), kErrorInvalidParameter);
+  EXPECT_EQ(registry_->SetValue(key, u"Null", ValueType::Binary, nullptr, 3), kErrorInvalidParameter);
   EXPECT_EQ(Values(key).size(), expected.size());
 }
 
@@ -497,8 +485,7 @@ TEST_F(RegistryTest, ConcurrentWritersThroughTwoConnectionsLoseNothing) {
     KeyHandle key = kNoKey;
     if (registry->CreateKey(kCurrentUser, path, &key) != kSuccess) ++*failures;
     for (std::uint32_t i = 0; i < kWrites; ++i) {
-      const std::u16string name =
-          u"V" + std::u16string(1, u'A' + i % 26) + std::u16string(i / 26 + 1, u'x');
+      const std::u16string name = u"V" + std::u16string(1, u'A' + i % 26) + std::u16string(i / 26 + 1, u'x');
       if (registry->SetValue(key, name, ValueType::Dword, &i, 4) != kSuccess) ++*failures;
     }
     EXPECT_EQ(registry->CloseKey(key), kSuccess);
@@ -577,10 +564,8 @@ TEST_P(RegistryDurabilityTest, WritesSurviveTheProcessDyingRightAfterTheCall) {
   EXPECT_EQ(registry->EnumValue(key, kValues, &name), kErrorNoMoreItems);
 }
 
-INSTANTIATE_TEST_SUITE_P(Durability, RegistryDurabilityTest,
-                         ::testing::Values(Death::Exit, Death::Kill), [](const auto& info) {
-                           return info.param == Death::Kill ? "Killed" : "Exited";
-                         });
+INSTANTIATE_TEST_SUITE_P(Durability, RegistryDurabilityTest, ::testing::Values(Death::Exit, Death::Kill),
+                         [](const auto& info) { return info.param == Death::Kill ? "Killed" : "Exited"; });
 
 // Processes that start together on a device without a registry file all find one sound
 // registry and lose no write. Each round uses a new file; the children are released at once.
@@ -590,8 +575,7 @@ TEST(RegistryProcessTest, SeveralProcessesCreateAndWriteOneRegistryAtOnce) {
   constexpr int kProcesses = 6;
   constexpr std::uint32_t kValues = 20;
   for (int round = 0; round < kRounds; ++round) {
-    const std::filesystem::path file =
-        folder.Path() / ("registry" + std::to_string(round) + ".sqlite3");
+    const std::filesystem::path file = folder.Path() / ("registry" + std::to_string(round) + ".sqlite3");
     int gate[2];
     ASSERT_EQ(pipe(gate), 0);
     std::vector<pid_t> children;
@@ -720,46 +704,46 @@ TEST_P(RegistryDamageTest, IsReportedWithTheFileNameAndLeftUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RegistryDamageTest,
-    ::testing::Values(
-        DamageCase{"Garbage",
-                   [](const std::filesystem::path& file) {
-                     std::string garbage;
-                     for (int i = 0; i < 5000; ++i) garbage += static_cast<char>(i * 37 % 251);
-                     testing_support::WriteHostFile(file, garbage);
-                   },
-                   "is damaged: file is not a database"},
-        DamageCase{"GarbledPage",
-                   [](const std::filesystem::path& file) {
-                     FillRegistry(file);
-                     std::string bytes = testing_support::ReadHostFile(file);
-                     ASSERT_GT(bytes.size(), 8 * 4096u);
-                     std::fill(bytes.begin() + 5 * 4096, bytes.begin() + 6 * 4096, '\xA5');
-                     testing_support::WriteHostFile(file, bytes);
-                   },
-                   "is damaged"},
-        DamageCase{"Truncated",
-                   [](const std::filesystem::path& file) {
-                     FillRegistry(file);
-                     std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
-                   },
-                   "is damaged"},
-        DamageCase{"TruncatedHeader",
-                   [](const std::filesystem::path& file) {
-                     FillRegistry(file);
-                     std::filesystem::resize_file(file, 50);
-                   },
-                   "is damaged"},
-        DamageCase{"OtherProgramsDatabase",
-                   [](const std::filesystem::path& file) {
-                     RunSql(file, "CREATE TABLE notes(text); INSERT INTO notes VALUES ('mine');");
-                   },
-                   "is not a registry"},
-        DamageCase{"NewerSchema",
-                   [](const std::filesystem::path& file) {
-                     FillRegistry(file);
-                     RunSql(file, "PRAGMA user_version = 99;");
-                   },
-                   "newer version (schema 99"}),
+    ::testing::Values(DamageCase{"Garbage",
+                                 [](const std::filesystem::path& file) {
+                                   std::string garbage;
+                                   for (int i = 0; i < 5000; ++i) garbage += static_cast<char>(i * 37 % 251);
+                                   testing_support::WriteHostFile(file, garbage);
+                                 },
+                                 "is damaged: file is not a database"},
+                      DamageCase{"GarbledPage",
+                                 [](const std::filesystem::path& file) {
+                                   FillRegistry(file);
+                                   std::string bytes = testing_support::ReadHostFile(file);
+                                   ASSERT_GT(bytes.size(), 8 * 4096u);
+                                   std::fill(bytes.begin() + 5 * 4096, bytes.begin() + 6 * 4096, '\xA5');
+                                   testing_support::WriteHostFile(file, bytes);
+                                 },
+                                 "is damaged"},
+                      DamageCase{"Truncated",
+                                 [](const std::filesystem::path& file) {
+                                   FillRegistry(file);
+                                   std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+                                 },
+                                 "is damaged"},
+                      DamageCase{"TruncatedHeader",
+                                 [](const std::filesystem::path& file) {
+                                   FillRegistry(file);
+                                   std::filesystem::resize_file(file, 50);
+                                 },
+                                 "is damaged"},
+                      DamageCase{"OtherProgramsDatabase",
+                                 [](const std::filesystem::path& file) {
+                                   RunSql(file,
+                                          "CREATE TABLE notes(text); INSERT INTO notes VALUES ('mine');");
+                                 },
+                                 "is not a registry"},
+                      DamageCase{"NewerSchema",
+                                 [](const std::filesystem::path& file) {
+                                   FillRegistry(file);
+                                   RunSql(file, "PRAGMA user_version = 99;");
+                                 },
+                                 "newer version (schema 99"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegistryOpenTest, EmptyFileBecomesARegistryAndAMissingFolderIsReported) {

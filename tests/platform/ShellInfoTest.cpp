@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/storage/FileAttributes.h"
-#include "platform/shell/GenericIcons.h"
 #include "platform/base/PlatformLanguage.h"
 #include "platform/base/Utf.h"
+#include "platform/shell/GenericIcons.h"
+#include "platform/storage/FileAttributes.h"
 #include "support/ScopedFaultInjector.h"
 #include "support/TempDevice.h"
 
@@ -48,7 +48,8 @@ class ShellInfoTest : public ::testing::Test {
       bytes.push_back(static_cast<std::uint8_t>(c >> 8));
     }
     bytes.insert(bytes.end(), {0, 0});
-    ASSERT_EQ(registry.SetValue(key, u"", ValueType::String, bytes.data(), static_cast<std::uint32_t>(bytes.size())),
+    ASSERT_EQ(registry.SetValue(key, u"", ValueType::String, bytes.data(),
+                                static_cast<std::uint32_t>(bytes.size())),
               kSuccess);
     EXPECT_EQ(registry.CloseKey(key), kSuccess);
   }
@@ -123,7 +124,8 @@ TEST_F(ShellInfoTest, SmallAndLargeListsShareIndicesAndTheShortcutOverlay) {
   EXPECT_EQ(small->Get(arrow)->Pixels(), DrawGenericIcon(GenericIcon::ShortcutArrow, 16)->Pixels());
 
   FileInfo big;
-  ASSERT_EQ(GetFileInfo(u"a.mp3", kAttrNormal, SHGFI_SYSICONINDEX | SHGFI_LARGEICON | SHGFI_USEFILEATTRIBUTES, &big),
+  ASSERT_EQ(GetFileInfo(u"a.mp3", kAttrNormal, SHGFI_SYSICONINDEX | SHGFI_LARGEICON | SHGFI_USEFILEATTRIBUTES,
+                        &big),
             kSuccess);
   EXPECT_EQ(big.iconIndex, TypeIcon(u"a.mp3"));
   EXPECT_EQ(large->Get(big.iconIndex)->Pixels(), DrawGenericIcon(GenericIcon::Audio, 32)->Pixels());

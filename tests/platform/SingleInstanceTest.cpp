@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/windowing/Desktop.h"
 #include "platform/storage/NamedMutex.h"
+#include "platform/windowing/Desktop.h"
 #include "platform/windowing/Window.h"
 #include "platform/windowing/WindowDirectory.h"
 #include "support/ScratchFolder.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "MenuResources.h"
 #include "platform/base/Keys.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/controls/SoftKeyBar.h"
 #include "platform/controls/SoftKeyBarRecord.h"
-#include "platform/controls/MessageBox.h"
 #include "support/PhoneFixture.h"
-#include "MenuResources.h"
 
 namespace platform {
 namespace {
@@ -31,11 +31,16 @@ TEST(SoftKeyBarRecord, ParsesOnlyWholeRecords) {
     std::vector<std::uint8_t> bytes;
     int buttons;  // -1: refused
   } cases[] = {
-      {"two buttons", two, 2},        {"one button", one, 1},
-      {"no button", none, 0},         {"truncated", truncated, -1},
-      {"count too high", countTooHigh, -1}, {"count too low", countTooLow, -1},
-      {"three buttons", threeButtons, -1},  {"header only", headerOnly, -1},
-      {"empty", {}, -1},              {"odd length", oddLength, -1},
+      {"two buttons", two, 2},
+      {"one button", one, 1},
+      {"no button", none, 0},
+      {"truncated", truncated, -1},
+      {"count too high", countTooHigh, -1},
+      {"count too low", countTooLow, -1},
+      {"three buttons", threeButtons, -1},
+      {"header only", headerOnly, -1},
+      {"empty", {}, -1},
+      {"odd length", oddLength, -1},
   };
   for (const auto& c : cases) {
     const auto record = SoftKeyBarRecord::Parse(c.bytes);
@@ -72,7 +77,8 @@ TEST_F(SoftKeyBarTest, CreationFailsForEveryFaultOfTheResources) {
       {"truncated record", [](auto& r) { r.rcdata[1].pop_back(); }},
       {"missing menu", [](auto& r) { r.menus.erase(2); }},
       {"missing caption string", [](auto& r) { r.strings.erase(7); }},
-      {"popup index beyond the menu", [](auto& r) {
+      {"popup index beyond the menu",
+       [](auto& r) {
          r.rcdata[1] = SoftKeyBarRecord{2, {BarButton(3, 6, 0), BarButton(5, 7, 2)}}.Serialize();
        }},
   };
@@ -157,7 +163,8 @@ TEST_F(SoftKeyBarTest, OverriddenBackNotifiesTheParentInstead) {
   SoftKeyBar::FromHandle(bar)->OverrideBackKey(true);
   input.Press(VK_TBACK);
   input.Run();
-  EXPECT_EQ(main.log, (std::vector<Logged>{{WM_HOTKEY, static_cast<std::intptr_t>(MakeLong(0, VK_TBACK)), 0}}));
+  EXPECT_EQ(main.log,
+            (std::vector<Logged>{{WM_HOTKEY, static_cast<std::intptr_t>(MakeLong(0, VK_TBACK)), 0}}));
 
   // Overridden without notification, Back does nothing at all.
   main.log.clear();
@@ -167,8 +174,9 @@ TEST_F(SoftKeyBarTest, OverriddenBackNotifiesTheParentInstead) {
   EXPECT_TRUE(main.log.empty());
 
   // The override message of the shell: no default action and notify, then undone.
-  desktop.SendMessage(bar, SHCMBM_OVERRIDEKEY, VK_TBACK,
-                      static_cast<LParam>(MakeLong(SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY)));
+  desktop.SendMessage(
+      bar, SHCMBM_OVERRIDEKEY, VK_TBACK,
+      static_cast<LParam>(MakeLong(SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY)));
   input.Press(VK_TBACK);
   input.Run();
   EXPECT_EQ(main.Only(WM_HOTKEY).size(), 1u);

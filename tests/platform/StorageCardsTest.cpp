@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/windowing/Desktop.h"
-#include "platform/storage/FileAttributes.h"
-#include "platform/shell/ShellChangeNotify.h"
 #include "platform/base/Utf.h"
+#include "platform/shell/ShellChangeNotify.h"
+#include "platform/storage/FileAttributes.h"
+#include "platform/windowing/Desktop.h"
 #include "platform/windowing/Window.h"
 #include "support/ScratchFolder.h"
 #include "support/TempDevice.h"
@@ -86,7 +86,7 @@ TEST_F(StorageCardsTest, InsertAndRemoveMountTheCardAndTellTheWindow) {
   EXPECT_FALSE(Exists(u"\\Storage Card"));
   desktop_.PumpUntilIdle();
   EXPECT_EQ(watcher.seen, (std::vector<Seen>{{SHCNE_MEDIAINSERTED, "\\Storage Card", kCardAttributes},
-                                            {SHCNE_MEDIAREMOVED, "\\Storage Card", kCardAttributes}}));
+                                             {SHCNE_MEDIAREMOVED, "\\Storage Card", kCardAttributes}}));
 }
 
 TEST_F(StorageCardsTest, EachWindowHearsOnlyTheEventsItsMaskNames) {
@@ -187,8 +187,8 @@ TEST_F(StorageCardsTest, CardsChangedOnAnotherThreadAreToldInOrder) {
   EXPECT_EQ(results, (std::vector<ErrorCode>{kSuccess, kSuccess, kSuccess}));
   desktop_.PumpUntilIdle();
   EXPECT_EQ(watcher.seen, (std::vector<Seen>{{SHCNE_MEDIAINSERTED, "\\One", kCardAttributes},
-                                            {SHCNE_MEDIAINSERTED, "\\Two", kCardAttributes},
-                                            {SHCNE_MEDIAREMOVED, "\\One", kCardAttributes}}));
+                                             {SHCNE_MEDIAINSERTED, "\\Two", kCardAttributes},
+                                             {SHCNE_MEDIAREMOVED, "\\One", kCardAttributes}}));
 }
 
 // Changes still queued when the desktop ends are freed with it (the leak checker watches).

@@ -11,12 +11,10 @@ TEST(CaseFold, FoldsLettersOfTheScriptsNamesUse) {
     std::u16string upper;
     std::u16string lower;
   } pairs[] = {
-      {u"ABCXYZ", u"abcxyz"},
-      {u"ČĎĚŇŘŠŤŮŽ", u"čďěňřšťůž"},  // Czech, Latin Extended-A
-      {u"ÁÉÍÓÚÝ", u"áéíóúý"},        // Latin-1
-      {u"ĹĽŃŹŻ", u"ĺľńźż"},          // the odd-even runs of Extended-A
-      {u"ΑΒΓΩΆ", u"αβγωά"},
-      {u"АБВЯЁ", u"абвяё"},
+      {u"ABCXYZ", u"abcxyz"}, {u"ČĎĚŇŘŠŤŮŽ", u"čďěňřšťůž"},  // Czech, Latin Extended-A
+      {u"ÁÉÍÓÚÝ", u"áéíóúý"},                                // Latin-1
+      {u"ĹĽŃŹŻ", u"ĺľńźż"},                                  // the odd-even runs of Extended-A
+      {u"ΑΒΓΩΆ", u"αβγωά"},   {u"АБВЯЁ", u"абвяё"},
   };
   for (const auto& p : pairs) {
     EXPECT_EQ(FoldCase(p.upper), p.lower) << ToUtf8(p.upper);
@@ -38,7 +36,9 @@ TEST(CaseFold, CompareOrdersIgnoringCase) {
 TEST(Utf, RoundTripsIncludingSurrogatePairs) {
   const std::u16string texts[] = {u"", u"přehled.txt", u"a\U0001F600b", u"日本語"};
   for (const auto& text : texts) EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
-  EXPECT_EQ(ToUtf8(u"přehled"), "p\xc5\x99" "ehled");
+  EXPECT_EQ(ToUtf8(u"přehled"),
+            "p\xc5\x99"
+            "ehled");
 }
 
 TEST(Utf, MalformedInputBecomesReplacementCharacters) {
@@ -46,16 +46,22 @@ TEST(Utf, MalformedInputBecomesReplacementCharacters) {
     std::string bytes;
     std::u16string text;
   } cases[] = {
-      {"a\xff" "b", u"a\uFFFDb"},            // not a lead byte
-      {"\xc5", u"\uFFFD"},                   // cut short at the end
-      {"\xc5" "a", u"\uFFFDa"},              // cut short before ASCII
-      {"\xc0\x80", u"\uFFFD"},               // overlong NUL
-      {"\xed\xa0\x80", u"\uFFFD"},           // an encoded surrogate
-      {"\xf4\x90\x80\x80", u"\uFFFD"},       // above U+10FFFF
+      {"a\xff"
+       "b",
+       u"a\uFFFDb"},        // not a lead byte
+      {"\xc5", u"\uFFFD"},  // cut short at the end
+      {"\xc5"
+       "a",
+       u"\uFFFDa"},                     // cut short before ASCII
+      {"\xc0\x80", u"\uFFFD"},          // overlong NUL
+      {"\xed\xa0\x80", u"\uFFFD"},      // an encoded surrogate
+      {"\xf4\x90\x80\x80", u"\uFFFD"},  // above U+10FFFF
   };
   for (const auto& c : cases) EXPECT_EQ(FromUtf8(c.bytes), c.text) << c.bytes;
   const char16_t lone[] = {u'a', 0xD800, u'b', 0};
-  EXPECT_EQ(ToUtf8(lone), "a\xef\xbf\xbd" "b");
+  EXPECT_EQ(ToUtf8(lone),
+            "a\xef\xbf\xbd"
+            "b");
 }
 
 TEST(Utf, Utf16LittleEndianBytesAsStoredInFilesAndValues) {

@@ -36,7 +36,8 @@ class TreeViewTest : public testing_support::PhoneFixture {
 
   std::vector<std::u16string> ChildTexts(TreeItem parent) {
     std::vector<std::u16string> texts;
-    for (TreeItem i = tree.Child(parent); i != kNoTreeItem; i = tree.NextSibling(i)) texts.push_back(tree.ItemText(i));
+    for (TreeItem i = tree.Child(parent); i != kNoTreeItem; i = tree.NextSibling(i))
+      texts.push_back(tree.ItemText(i));
     return texts;
   }
 
@@ -55,7 +56,8 @@ TEST_F(TreeViewTest, InsertsAtTheAskedPlace) {
   Add(TVI_ROOT, u"alpha", false, 0, TVI_FIRST);
   Add(TVI_ROOT, u"Gamma", false, 0, beta);
   Add(TVI_ROOT, u"Charlie", false, 0, TVI_SORT);  // sorts among unsorted siblings after "beta"
-  EXPECT_EQ(ChildTexts(TVI_ROOT), (std::vector<std::u16string>{u"alpha", u"beta", u"Charlie", u"Gamma", u"delta"}));
+  EXPECT_EQ(ChildTexts(TVI_ROOT),
+            (std::vector<std::u16string>{u"alpha", u"beta", u"Charlie", u"Gamma", u"delta"}));
 
   const TreeItem folder = Add(TVI_ROOT, u"folder", true);
   for (const char16_t* name : {u"m", u"B", u"z", u"a", u"b"}) Add(folder, name, false, 0, TVI_SORT);
@@ -78,7 +80,8 @@ TEST_F(TreeViewTest, SortsByTextThenStablyByValue) {
   tree.SortChildren(TVI_ROOT);
   EXPECT_EQ(ChildTexts(TVI_ROOT),
             (std::vector<std::u16string>{u"ALPHA", u"alpha.txt", u"Beta", u"delta", u"gamma.txt"}));
-  tree.SortChildrenBy(TVI_ROOT, [](std::uint32_t a, std::uint32_t b) { return static_cast<int>(a) - static_cast<int>(b); });
+  tree.SortChildrenBy(
+      TVI_ROOT, [](std::uint32_t a, std::uint32_t b) { return static_cast<int>(a) - static_cast<int>(b); });
   EXPECT_EQ(ChildTexts(TVI_ROOT),
             (std::vector<std::u16string>{u"ALPHA", u"Beta", u"delta", u"alpha.txt", u"gamma.txt"}));
 }
@@ -113,7 +116,8 @@ TEST_F(TreeViewTest, SortingKeepsTheTopRowNotTheTopItem) {
     // Inserted backwards, so that the first inserted item sorts last.
     std::vector<TreeItem> items;
     for (int i = 19; i >= 0; --i)
-      items.insert(items.begin(), Add(TVI_ROOT, u"item " + std::u16string(1, static_cast<char16_t>(u'A' + i))));
+      items.insert(items.begin(),
+                   Add(TVI_ROOT, u"item " + std::u16string(1, static_cast<char16_t>(u'A' + i))));
     if (c.topRow != 0) tree.SelectSetFirstVisible(items[19 - c.topRow]);
     tree.SortChildren(TVI_ROOT);
     EXPECT_EQ(tree.FirstVisible(), items[c.topRow]);
@@ -143,8 +147,8 @@ TEST_F(TreeViewTest, ExpandingAsksTheParentFirstWhichMayFillOrRefuse) {
   EXPECT_TRUE(tree.IsExpanded(docs));
   EXPECT_EQ(Rows(), (std::vector<std::u16string>{u">- Docs", u"     a.txt", u"     b.txt", u" + Locked"}));
   const std::vector<Logged> expected{
-      {WM_NOTIFY, TVN_KEYDOWN, VK_DOWN},      {WM_NOTIFY, TVN_SELCHANGED, docs},
-      {WM_NOTIFY, TVN_KEYDOWN, VK_RIGHT},     {WM_NOTIFY, TVN_ITEMEXPANDING, docs},
+      {WM_NOTIFY, TVN_KEYDOWN, VK_DOWN},   {WM_NOTIFY, TVN_SELCHANGED, docs},
+      {WM_NOTIFY, TVN_KEYDOWN, VK_RIGHT},  {WM_NOTIFY, TVN_ITEMEXPANDING, docs},
       {WM_NOTIFY, TVN_ITEMEXPANDED, docs},
   };
   EXPECT_EQ(main.log, expected);
@@ -191,7 +195,8 @@ TEST_F(TreeViewTest, ConsumedKeysDoNothingInTheTree) {
 
 TEST_F(TreeViewTest, FocusedRowStaysInViewWhileMoving) {
   std::vector<TreeItem> items;
-  for (int i = 0; i < 30; ++i) items.push_back(Add(TVI_ROOT, u"item " + std::u16string(1, static_cast<char16_t>(u'A' + i))));
+  for (int i = 0; i < 30; ++i)
+    items.push_back(Add(TVI_ROOT, u"item " + std::u16string(1, static_cast<char16_t>(u'A' + i))));
   ASSERT_EQ(tree.VisibleRowCount(), 10);
   input.Press(VK_DOWN, 15);  // the first press focuses the first row
   input.Run();

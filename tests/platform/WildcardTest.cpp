@@ -41,9 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{u"**", u"", true}, MatchCase{u"a**", u"a", true},
         // "?" is exactly one character: not none, not two.
         MatchCase{u"?", u"a", true}, MatchCase{u"?", u"", false}, MatchCase{u"?", u"ab", false},
-        MatchCase{u"report?.txt", u"report.txt", false},
-        MatchCase{u"report?.txt", u"report2.txt", true}, MatchCase{u"???", u"abc", true},
-        MatchCase{u"*?", u"", false}, MatchCase{u"?*", u"x", true},
+        MatchCase{u"report?.txt", u"report.txt", false}, MatchCase{u"report?.txt", u"report2.txt", true},
+        MatchCase{u"???", u"abc", true}, MatchCase{u"*?", u"", false}, MatchCase{u"?*", u"x", true},
         // A character outside the basic plane is one character too.
         MatchCase{u"?.png", u"\U0001F600.png", true}, MatchCase{u"??.png", u"\U0001F600.png", false},
         // Case does not matter, for accented Czech letters too.
@@ -52,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{u"žluťoučký kůň", u"ŽLUŤOUČKÝ KŮŇ", true},
         MatchCase{u"zlutoucky kun", u"žluťoučký kůň", false},
         // No wildcard: the whole name, nothing more.
-        MatchCase{u"abc", u"abc", true}, MatchCase{u"abc", u"abcd", false},
-        MatchCase{u"abc", u"ab", false}));
+        MatchCase{u"abc", u"abc", true}, MatchCase{u"abc", u"abcd", false}, MatchCase{u"abc", u"ab", false}));
 
 TEST(Wildcard, TellsPatternsFromNames) {
   EXPECT_TRUE(Wildcard::HasWildcards(u"*.txt"));

@@ -43,8 +43,7 @@ std::uint32_t BigEndian(std::span<const std::uint8_t> b, std::size_t at) {
 }
 
 // Width and height straight from the IHDR chunk, which must come first.
-std::optional<std::pair<std::uint32_t, std::uint32_t>> HeaderSize(
-    std::span<const std::uint8_t> png) {
+std::optional<std::pair<std::uint32_t, std::uint32_t>> HeaderSize(std::span<const std::uint8_t> png) {
   static const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (png.size() < 33 || !std::equal(std::begin(signature), std::end(signature), png.begin()))
     return std::nullopt;
@@ -76,8 +75,8 @@ std::optional<Picture> Decode(std::span<const std::uint8_t> png) {
     std::string type(png.begin() + at + 4, png.begin() + at + 8);
     uLong crc = crc32(0, png.data() + at + 4, length + 4);
     if (crc != BigEndian(png, at + 8 + length)) return std::nullopt;
-    if (type == "IDAT") compressed.insert(compressed.end(), png.begin() + at + 8,
-                                          png.begin() + at + 8 + length);
+    if (type == "IDAT")
+      compressed.insert(compressed.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
     ended = type == "IEND";
     at += 12 + length;
   }
@@ -86,8 +85,7 @@ std::optional<Picture> Decode(std::span<const std::uint8_t> png) {
   std::size_t stride = picture.width * picture.channels;
   std::vector<std::uint8_t> raw(picture.height * (stride + 1));
   uLongf rawSize = raw.size();
-  if (uncompress(raw.data(), &rawSize, compressed.data(), compressed.size()) != Z_OK ||
-      rawSize != raw.size())
+  if (uncompress(raw.data(), &rawSize, compressed.data(), compressed.size()) != Z_OK || rawSize != raw.size())
     return std::nullopt;
 
   picture.pixels.resize(picture.height * stride);
@@ -101,8 +99,12 @@ std::optional<Picture> Decode(std::span<const std::uint8_t> png) {
       int a = i >= static_cast<std::size_t>(bpp) ? out[i - bpp] : 0;
       int b = up ? up[i] : 0;
       int c = up && i >= static_cast<std::size_t>(bpp) ? up[i - bpp] : 0;
-      int predicted = filter == 0 ? 0 : filter == 1 ? a : filter == 2 ? b
-                    : filter == 3 ? (a + b) / 2 : filter == 4 ? Paeth(a, b, c) : -1;
+      int predicted = filter == 0   ? 0
+                      : filter == 1 ? a
+                      : filter == 2 ? b
+                      : filter == 3 ? (a + b) / 2
+                      : filter == 4 ? Paeth(a, b, c)
+                                    : -1;
       if (predicted < 0) return std::nullopt;
       out[i] = static_cast<std::uint8_t>(in[i] + predicted);
     }
@@ -141,8 +143,7 @@ class Pictures : public ::testing::TestWithParam<Translation> {
 };
 
 TEST_P(Pictures, EveryPictureIsAPngOfItsSize) {
-  EXPECT_EQ(GetParam().get().BitmapIds(),
-            (std::vector<std::uint32_t>{124, 125, 126, 127, 128, 129, 130}));
+  EXPECT_EQ(GetParam().get().BitmapIds(), (std::vector<std::uint32_t>{124, 125, 126, 127, 128, 129, 130}));
   EXPECT_EQ(GetParam().get().IconIds(), std::vector<std::uint32_t>{123});
   for (const ExpectedPicture& expected : kPictures) {
     SCOPED_TRACE(expected.file);
@@ -163,17 +164,20 @@ TEST_P(Pictures, StripsAreFlatWhereTheLabelsLie) {
     std::uint32_t left, top, right, bottom;
   };
   const Area labels[] = {
-      {124, 2, 2, 28, 18}, {124, 42, 2, 62, 18}, {124, 82, 2, 102, 18}, {124, 122, 2, 174, 18},
+      {124, 2, 2, 28, 18},
+      {124, 42, 2, 62, 18},
+      {124, 82, 2, 102, 18},
+      {124, 122, 2, 174, 18},
       // The information line's rows, from the bottom of a 20-pixel strip.
-      {125, 22, 1, 114, 11}, {125, 22, 9, 114, 19},
+      {125, 22, 1, 114, 11},
+      {125, 22, 9, 114, 19},
   };
   for (const Area& area : labels) {
     Picture picture = Load(area.bitmap);
     ASSERT_EQ(picture.width, 176u);
     for (std::uint32_t y = area.top; y < area.bottom; ++y) {
       for (std::uint32_t x = area.left; x < area.right; ++x) {
-        ASSERT_EQ(picture.Rgb(x, y), kSkinLabelColour)
-            << "bitmap " << area.bitmap << " at " << x << "," << y;
+        ASSERT_EQ(picture.Rgb(x, y), kSkinLabelColour) << "bitmap " << area.bitmap << " at " << x << "," << y;
       }
     }
   }
@@ -207,24 +211,20 @@ TEST_P(Pictures, IndicatorsDifferAndIconsHaveTransparentCorners) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Translations, Pictures, ::testing::Values(kCzech, kItalian),
-                         TranslationName);
+INSTANTIATE_TEST_SUITE_P(Translations, Pictures, ::testing::Values(kCzech, kItalian), TranslationName);
 
 // The build embeds the committed files byte for byte.
 TEST(EmbeddedPictures, EqualTheCommittedFiles) {
   const char* source = std::getenv("FERROLIND_SOURCE_DIR");
   ASSERT_NE(source, nullptr) << "FERROLIND_SOURCE_DIR is set by the test's CTest entry";
   for (const ExpectedPicture& expected : kPictures) {
-    std::filesystem::path path =
-        std::filesystem::path(source) / "resources" / "common" / expected.file;
+    std::filesystem::path path = std::filesystem::path(source) / "resources" / "common" / expected.file;
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;
-    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-    std::span<const std::uint8_t> embedded = expected.icon ? CzechResources().Icon(expected.id)
-                                                           : CzechResources().Bitmap(expected.id);
-    EXPECT_TRUE(std::equal(file.begin(), file.end(), embedded.begin(), embedded.end()))
-        << expected.file;
+    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::span<const std::uint8_t> embedded =
+        expected.icon ? CzechResources().Icon(expected.id) : CzechResources().Bitmap(expected.id);
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), embedded.begin(), embedded.end())) << expected.file;
   }
 }
 

@@ -74,8 +74,7 @@ void ExpectFitsWithDistinctControls(const platform::DialogTemplate& dialog, bool
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Translations, Dialogs, ::testing::Values(kCzech, kItalian),
-                         TranslationName);
+INSTANTIATE_TEST_SUITE_P(Translations, Dialogs, ::testing::Values(kCzech, kItalian), TranslationName);
 
 }  // namespace
 }  // namespace ferrolind

@@ -22,6 +22,7 @@ using testing_resources::TranslationName;
 
 // Every command a menu may send, by its name: a menu item whose id is missing here has no
 // handler to reach.
+// clang-format off
 constexpr std::uint32_t kKnownCommands[] = {
     kCmdCloseMainWindow, kCmdShowAbout, kCmdCutSelection, kCmdPasteSelection, kCmdFindFiles,
     kCmdDeleteCurrentItem, kCmdPasteShortcuts, kCmdCopySelection, kCmdOpenItem,
@@ -38,6 +39,7 @@ constexpr std::uint32_t kKnownCommands[] = {
     kCmdEditFileType, kCmdDeleteFileType, kCmdAnswerYes, kCmdAnswerYesToAll, kCmdAnswerNo,
     kCmdAnswerNoToAll,
 };
+// clang-format on
 
 std::set<std::uint32_t> Commands(const platform::MenuItemTemplate& popup) {
   std::vector<std::uint32_t> ids = MenuCommandIds(platform::MenuTemplate{popup.items});
@@ -54,10 +56,12 @@ struct ExpectedPopup {
 
 const std::vector<ExpectedPopup>& PopupTable() {
   static const std::vector<ExpectedPopup> table = {
-      {2, 0, {40011, 40043, 40044, 40064, 40014, 40015, 40012, 40008, 40027, 40013, 40017,
-              40016, 40058, 40018, 40032, 40033, 40034, 40036, 40054, 40001}},
-      {2, 1, {40021, 40020, 40003, 40010, 40004, 40009, 40038, 40040, 40022, 40060, 40025,
-              40026, 40055, 40023, 40024, 40041, 40042, 40007, 40002}},
+      {2, 0, {40011, 40043, 40044, 40064, 40014, 40015, 40012, 40008, 40027, 40013,
+              40017, 40016, 40058, 40018, 40032, 40033, 40034, 40036, 40054, 40001}},
+      {2,
+       1,
+       {40021, 40020, 40003, 40010, 40004, 40009, 40038, 40040, 40022, 40060, 40025, 40026, 40055, 40023,
+        40024, 40041, 40042, 40007, 40002}},
       {121, 0, {40030, 40031, 40029, 40061}},
       {122, 0, {40047, 40046, 40049, 40048}},
       {123, 0, {40052, 40053, 40050, 40048}},
@@ -115,10 +119,12 @@ TEST_P(Menus, MainMenuShowsTheKeysOfItsShortcuts) {
     std::uint32_t command;
     char16_t key;
   };
+  // clang-format off
   const Shortcut shortcuts[] = {
       {40013, u'5'}, {40021, u'*'}, {40020, u'#'}, {40003, u'1'}, {40010, u'2'}, {40004, u'3'},
       {40009, u'4'}, {40040, u'8'}, {40022, u'6'}, {40025, u'7'}, {40026, u'9'}, {40055, u'0'},
   };
+  // clang-format on
   for (std::uint32_t command : MenuCommandIds(Main())) {
     const std::u16string& text = FindMenuCommand(Main(), command)->text;
     auto it = std::find_if(std::begin(shortcuts), std::end(shortcuts),
@@ -126,8 +132,7 @@ TEST_P(Menus, MainMenuShowsTheKeysOfItsShortcuts) {
     if (it == std::end(shortcuts)) {
       EXPECT_EQ(text.find(u'\t'), std::u16string::npos) << "command " << command;
     } else {
-      EXPECT_EQ(text.substr(text.size() - 2), std::u16string({u'\t', it->key}))
-          << "command " << command;
+      EXPECT_EQ(text.substr(text.size() - 2), std::u16string({u'\t', it->key})) << "command " << command;
     }
   }
 }
@@ -150,8 +155,7 @@ TEST_P(Menus, ItemsHaveTextsAndStartEnabled) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Translations, Menus, ::testing::Values(kCzech, kItalian),
-                         TranslationName);
+INSTANTIATE_TEST_SUITE_P(Translations, Menus, ::testing::Values(kCzech, kItalian), TranslationName);
 
 TEST(ItalianMainMenu, LacksOnlyTheFileTypesEntry) {
   std::vector<std::uint32_t> cs = MenuCommandIds(*CzechResources().Menu(kMenuMain));

@@ -36,8 +36,8 @@ std::optional<DecodedBar> DecodeBar(std::span<const std::uint8_t> bytes) {
   if (bytes.size() != 2 * (2 + 7 * count)) return std::nullopt;
   for (std::size_t b = 0; b < count; ++b) {
     std::size_t w = 2 + 7 * b;
-    bar.buttons.push_back({word(w), word(w + 1), word(w + 2), word(w + 3), word(w + 4),
-                           word(w + 5), word(w + 6)});
+    bar.buttons.push_back(
+        {word(w), word(w + 1), word(w + 2), word(w + 3), word(w + 4), word(w + 5), word(w + 6)});
   }
   return bar;
 }
@@ -79,9 +79,7 @@ class SoftKeyBars : public ::testing::TestWithParam<Translation> {
  protected:
   const ResourceSet& set() const { return GetParam().get(); }
   // Bars 13 to 15 open menus that only the complete set has.
-  bool Carries(const ExpectedBar& bar) const {
-    return bar.id <= 12 || GetParam().hasFileTypeEditor;
-  }
+  bool Carries(const ExpectedBar& bar) const { return bar.id <= 12 || GetParam().hasFileTypeEditor; }
 };
 
 TEST_P(SoftKeyBars, EveryRecordDecodesToTheDocumentedBar) {
@@ -136,12 +134,10 @@ TEST_P(SoftKeyBars, CaptionsMenusAndPopupsResolveInTheSameSet) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Translations, SoftKeyBars, ::testing::Values(kCzech, kItalian),
-                         TranslationName);
+INSTANTIATE_TEST_SUITE_P(Translations, SoftKeyBars, ::testing::Values(kCzech, kItalian), TranslationName);
 
 TEST(SoftKeyBarDecoder, RejectsRecordsWhoseLengthDisagreesWithTheButtonCount) {
-  std::vector<std::uint8_t> record(CzechResources().RcData(2).begin(),
-                                   CzechResources().RcData(2).end());
+  std::vector<std::uint8_t> record(CzechResources().RcData(2).begin(), CzechResources().RcData(2).end());
   ASSERT_TRUE(DecodeBar(record).has_value());
   record.pop_back();
   record.pop_back();

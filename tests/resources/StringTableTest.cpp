@@ -65,8 +65,8 @@ TEST_P(Strings, HoldsEveryIdFromSixToItsLastAndNoOther) {
 TEST_P(Strings, UseOnlyTheSpecifiersTheProgramFormats) {
   for (std::uint32_t id : set().StringIds()) {
     for (const std::u16string& specifier : Specifiers(*set().String(id))) {
-      EXPECT_TRUE(specifier == u"%s" || specifier == u"%d" || specifier == u"%.1f" ||
-                  specifier == u"%.2f" || specifier == u"%%")
+      EXPECT_TRUE(specifier == u"%s" || specifier == u"%d" || specifier == u"%.1f" || specifier == u"%.2f" ||
+                  specifier == u"%%")
           << "string " << id << ": " << Utf8(set().String(id));
     }
   }
@@ -89,8 +89,7 @@ TEST_P(Strings, KeepTheShapesTheProgramReliesOn) {
   EXPECT_EQ(Specifiers(text(kStrFolderCounts)), (std::vector<std::u16string>{u"%d", u"%d"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Translations, Strings, ::testing::Values(kCzech, kItalian),
-                         TranslationName);
+INSTANTIATE_TEST_SUITE_P(Translations, Strings, ::testing::Values(kCzech, kItalian), TranslationName);
 
 TEST(Translation, ItalianKeepsTheCzechSpecifiersInOrder) {
   const ResourceSet& cs = CzechResources();
@@ -98,8 +97,7 @@ TEST(Translation, ItalianKeepsTheCzechSpecifiersInOrder) {
   for (std::uint32_t id : it.StringIds()) {
     ASSERT_NE(cs.String(id), nullptr);
     EXPECT_EQ(Specifiers(*it.String(id)), Specifiers(*cs.String(id)))
-        << "string " << id << "\n  cs: " << Utf8(cs.String(id))
-        << "\n  it: " << Utf8(it.String(id));
+        << "string " << id << "\n  cs: " << Utf8(cs.String(id)) << "\n  it: " << Utf8(it.String(id));
   }
 }
 
@@ -113,8 +111,8 @@ TEST(Translation, OnlyTheCzechSetSwitchesOnTheMailOrMmsText) {
 
 TEST(Translation, ItalianTextsAreTranslated) {
   // Texts that could stay alike in both languages: names, formats, abbreviations.
-  const std::vector<std::uint32_t> alike = {kStrProgramName, kStrArchiveProgressTitle,
-                                            kStrBytesFormat, kStrKilobytesFormat,
+  const std::vector<std::uint32_t> alike = {kStrProgramName,     kStrArchiveProgressTitle,
+                                            kStrBytesFormat,     kStrKilobytesFormat,
                                             kStrMegabytesFormat, kStrBluetoothCaption};
   for (std::uint32_t id : ItalianResources().StringIds()) {
     if (std::find(alike.begin(), alike.end(), id) != alike.end()) continue;

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "ResourceSets.h"
-#include "platform/graphics/Canvas.h"
 #include "platform/base/CaseFold.h"
+#include "platform/base/Utf.h"
 #include "platform/controls/CheckBox.h"
-#include "platform/windowing/Desktop.h"
-#include "platform/graphics/FontCache.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/PopupMenu.h"
 #include "platform/controls/SoftKeyBar.h"
 #include "platform/controls/SoftKeyBarRecord.h"
 #include "platform/controls/Static.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/FontCache.h"
 #include "platform/graphics/Theme.h"
-#include "platform/base/Utf.h"
+#include "platform/windowing/Desktop.h"
 #include "resources/CommandIds.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogIds.h"
@@ -88,8 +88,8 @@ class TextsFit : public ::testing::TestWithParam<Translation> {
   // Without its font every text would measure 0 pixels and seem to fit.
   void SetUp() override {
     for (const FontSpec& font : {platform::kControlFont, platform::kControlBoldFont}) {
-      ASSERT_GT(FontCache::TextWidth(u"Ferrolind", font), 0) << "font " << FontCache::FontFile(font.bold)
-                                                              << " does not open";
+      ASSERT_GT(FontCache::TextWidth(u"Ferrolind", font), 0)
+          << "font " << FontCache::FontFile(font.bold) << " does not open";
     }
   }
   const ResourceSet& set() const { return GetParam().get(); }
@@ -111,11 +111,13 @@ int CheckMenuLevel(const platform::Menu& level, const std::string& where, const 
     if (width > room) {
       std::string at = where;
       if (item.id != 0) at += " command " + std::to_string(item.id);
-      if (relabel != nullptr && item.id == relabel->command) at += " string " + std::to_string(relabel->string);
+      if (relabel != nullptr && item.id == relabel->command)
+        at += " string " + std::to_string(relabel->string);
       problems.Add(at, item.Label(), Widths(width, room));
     }
     if (item.submenu)
-      measured += CheckMenuLevel(*item.submenu, where + " > " + platform::ToUtf8(item.Label()), relabel, problems);
+      measured +=
+          CheckMenuLevel(*item.submenu, where + " > " + platform::ToUtf8(item.Label()), relabel, problems);
   }
   return measured;
 }
@@ -156,7 +158,8 @@ TEST_P(TextsFit, SoftKeyCaptionsFitTheirKeys) {
   Problems problems;
   int captions = 0;
   for (std::uint32_t id : set().RcDataIds()) {
-    const std::optional<platform::SoftKeyBarRecord> record = platform::SoftKeyBarRecord::Parse(set().RcData(id));
+    const std::optional<platform::SoftKeyBarRecord> record =
+        platform::SoftKeyBarRecord::Parse(set().RcData(id));
     ASSERT_TRUE(record.has_value()) << "bar " << id;
     for (std::size_t b = 0; b < record->buttons.size(); ++b) {
       const std::uint32_t captionId = record->buttons[b].captionId;
@@ -177,8 +180,8 @@ TEST_P(TextsFit, SoftKeyCaptionsFitTheirKeys) {
 }
 
 // One control's text in its rectangle, as the control draws it.
-void CheckControlText(const platform::DialogItemTemplate& item, std::u16string_view text, const std::string& where,
-                      Problems& problems) {
+void CheckControlText(const platform::DialogItemTemplate& item, std::u16string_view text,
+                      const std::string& where, Problems& problems) {
   const platform::Canvas measure(1, 1);
   const std::u16string className = platform::FoldCase(item.className);
   if (className == platform::FoldCase(platform::kClassStatic)) {
@@ -216,8 +219,9 @@ void CheckControlText(const platform::DialogItemTemplate& item, std::u16string_v
       ++lines;
     }
     if (lines * lineHeight > rect.Height()) {
-      problems.Add(where, text, std::to_string(lines) + " lines are " + std::to_string(lines * lineHeight) +
-                                    " px high, room " + std::to_string(rect.Height()) + " px");
+      problems.Add(where, text,
+                   std::to_string(lines) + " lines are " + std::to_string(lines * lineHeight) +
+                       " px high, room " + std::to_string(rect.Height()) + " px");
     }
     return;
   }
@@ -229,8 +233,9 @@ void CheckControlText(const platform::DialogItemTemplate& item, std::u16string_v
   }
   // An edit field's text is what the user edits, and scrolls; it is no label.
   if (className == platform::FoldCase(platform::kClassEdit)) return;
-  problems.Add(where, text, "is in a control of class " + platform::ToUtf8(item.className) +
-                                ", which this check cannot measure");
+  problems.Add(
+      where, text,
+      "is in a control of class " + platform::ToUtf8(item.className) + ", which this check cannot measure");
 }
 
 TEST_P(TextsFit, DialogLabelsFitTheirControls) {

@@ -18,7 +18,8 @@ struct CollationCase {
 inline const std::vector<CollationCase>& CollationCases() {
   static const std::vector<CollationCase> cases = {
       {"cs", {u"abc", u"Ábc", u"cesta", u"čas", u"Čeština", u"hora", u"chata", u"zeta.txt"}},
-      {"it", {u"abc", u"Ábc", u"àncora", u"čas", u"cesta", u"chata", u"città", u"hora", u"perché", u"zeta.txt"}},
+      {"it",
+       {u"abc", u"Ábc", u"àncora", u"čas", u"cesta", u"chata", u"città", u"hora", u"perché", u"zeta.txt"}},
   };
   return cases;
 }

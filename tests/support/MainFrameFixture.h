@@ -26,7 +26,9 @@ class MainFrameFixture : public ProgramFixture {
   std::filesystem::path Host(const std::string& path) const { return device.Host(path); }
   void File(const std::string& path, std::string_view content = "x") { device.WriteFile(path, content); }
   // A file of `size` bytes, for the sizes the program shows.
-  void FileOfSize(const std::string& path, std::size_t size) { device.WriteFile(path, std::string(size, 'x')); }
+  void FileOfSize(const std::string& path, std::size_t size) {
+    device.WriteFile(path, std::string(size, 'x'));
+  }
   void Folder(const std::string& path) { device.MakeFolder(path); }
   bool Exists(const std::string& path) const { return device.Exists(path); }
   std::string Content(const std::string& path) const { return device.ReadFile(path); }

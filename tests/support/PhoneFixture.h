@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "platform/base/Utf.h"
 #include "platform/windowing/Desktop.h"
 #include "platform/windowing/TextScreen.h"
-#include "platform/base/Utf.h"
 #include "support/PlatformStateGuard.h"
 #include "support/RecordingWindow.h"
 #include "support/ScriptedInput.h"

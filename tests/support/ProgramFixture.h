@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/base/DateTimeFormat.h"
-#include "platform/windowing/Desktop.h"
 #include "platform/base/PlatformLanguage.h"
 #include "platform/base/SystemInfo.h"
+#include "platform/windowing/Desktop.h"
 #include "platform/windowing/TextScreen.h"
 #include "resources/StringTable.h"
 #include "resources/cs/CzechResources.h"

@@ -20,7 +20,8 @@ struct Logged {
   std::uint32_t item = 0;
   friend bool operator==(const Logged&, const Logged&) = default;
   friend std::ostream& operator<<(std::ostream& out, const Logged& m) {
-    return out << "{msg 0x" << std::hex << m.message << std::dec << ", " << m.param << ", item " << m.item << "}";
+    return out << "{msg 0x" << std::hex << m.message << std::dec << ", " << m.param << ", item " << m.item
+               << "}";
   }
 };
 
@@ -34,21 +35,17 @@ class RecordingWindow : public platform::Window {
   // A reply for a message; none means the default handling.
   std::function<std::optional<platform::LResult>(std::uint32_t, platform::WParam, platform::LParam)> answer;
 
-  platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override {
+  platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam,
+                               platform::LParam lParam) override {
     switch (message) {
-      case platform::WM_COMMAND:
-        log.push_back({message, static_cast<std::intptr_t>(wParam), 0});
-        break;
+      case platform::WM_COMMAND: log.push_back({message, static_cast<std::intptr_t>(wParam), 0}); break;
       case platform::WM_NOTIFY: {
         const auto& header = *reinterpret_cast<const platform::NotifyHeader*>(lParam);
         log.push_back({message, header.code, notifyItem ? notifyItem(header) : 0});
         break;
       }
-      case platform::WM_HOTKEY:
-        log.push_back({message, lParam, 0});
-        break;
-      default:
-        break;
+      case platform::WM_HOTKEY: log.push_back({message, lParam, 0}); break;
+      default: break;
     }
     if (answer)
       if (auto reply = answer(message, wParam, lParam)) return *reply;

@@ -80,8 +80,7 @@ TEST_F(ToolTest, ImportsAFileIntoANewDeviceAndExportsItBack) {
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Device()) / "registry.sqlite3"));
 
-  const Outcome exported =
-      Run({"--device=" + Device(), "export", "HKCU\\Software\\Klavomir\\Ferrolind"});
+  const Outcome exported = Run({"--device=" + Device(), "export", "HKCU\\Software\\Klavomir\\Ferrolind"});
   EXPECT_EQ(exported.status, 0) << exported.err;
   EXPECT_EQ(exported.out, kText);
   EXPECT_EQ(exported.err, "");
@@ -103,9 +102,8 @@ TEST_F(ToolTest, ImportsStandardInputAndDeletesKeys) {
 
   result = Run({"--device", Device(), "delete", "HKCU\\Software\\Klavomir\\Ferrolind"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(
-      result.err,
-      "ferrolind-reg: Cannot delete HKCU\\Software\\Klavomir\\Ferrolind: it does not exist\n");
+  EXPECT_EQ(result.err,
+            "ferrolind-reg: Cannot delete HKCU\\Software\\Klavomir\\Ferrolind: it does not exist\n");
   EXPECT_EQ(result.out, "");
 }
 
@@ -114,9 +112,8 @@ TEST_F(ToolTest, ReportsSyntaxErrorsWithTheLineAndWritesNothing) {
   WriteHostFile(file, "REGEDIT4\n[HKCU\\Software\\New]\n\"A\"=dword:1\n\"B\"=\"C:\\Windows\"\n");
   const Outcome result = Run({"--device", Device(), "import", file.string()});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "ferrolind-reg: " + file.string() +
-                ", line 4: unknown escape \\W in quoted text (write \\\\ for a backslash)\n");
+  EXPECT_EQ(result.err, "ferrolind-reg: " + file.string() +
+                            ", line 4: unknown escape \\W in quoted text (write \\\\ for a backslash)\n");
   const Outcome exported = Run({"--device", Device(), "export", "HKCU\\Software\\New"});
   EXPECT_EQ(exported.status, 1);
   EXPECT_NE(exported.err.find("it does not exist"), std::string::npos) << exported.err;
@@ -128,8 +125,8 @@ TEST_F(ToolTest, ReportsADamagedRegistryWithoutTouchingIt) {
   WriteHostFile(file, std::string(3000, 'x'));
   const Outcome result = Run({"--device", Device(), "export"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "ferrolind-reg: The registry file " + file.string() +
-                            " is damaged: file is not a database\n");
+  EXPECT_EQ(result.err,
+            "ferrolind-reg: The registry file " + file.string() + " is damaged: file is not a database\n");
   EXPECT_EQ(ReadHostFile(file), std::string(3000, 'x'));
 }
 
@@ -155,18 +152,17 @@ TEST_P(ToolUsageTest, WrongUsageExitsWithTwoAndCreatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ToolUsageTest,
-    ::testing::Values(
-        UsageCase{{}, "--device DIR is required"},
-        UsageCase{{"export"}, "--device DIR is required"},
-        UsageCase{{"--device"}, "--device needs a folder"},
-        UsageCase{{"--device", "DEVICE"}, "a command is required"},
-        UsageCase{{"--device", "DEVICE", "show"}, "unknown command show"},
-        UsageCase{{"--device", "DEVICE", "--verbose", "export"}, "unknown option --verbose"},
-        UsageCase{{"--device", "DEVICE", "import"}, "wrong number of arguments for import"},
-        UsageCase{{"--device", "DEVICE", "delete", "HKCU\\A", "HKCU\\B"},
-                  "wrong number of arguments for delete"},
-        UsageCase{{"--device", "DEVICE", "export", "HKCU\\A", "HKCU\\B"},
-                  "wrong number of arguments for export"}));
+    ::testing::Values(UsageCase{{}, "--device DIR is required"},
+                      UsageCase{{"export"}, "--device DIR is required"},
+                      UsageCase{{"--device"}, "--device needs a folder"},
+                      UsageCase{{"--device", "DEVICE"}, "a command is required"},
+                      UsageCase{{"--device", "DEVICE", "show"}, "unknown command show"},
+                      UsageCase{{"--device", "DEVICE", "--verbose", "export"}, "unknown option --verbose"},
+                      UsageCase{{"--device", "DEVICE", "import"}, "wrong number of arguments for import"},
+                      UsageCase{{"--device", "DEVICE", "delete", "HKCU\\A", "HKCU\\B"},
+                                "wrong number of arguments for delete"},
+                      UsageCase{{"--device", "DEVICE", "export", "HKCU\\A", "HKCU\\B"},
+                                "wrong number of arguments for export"}));
 
 TEST_F(ToolTest, HelpGoesToStandardOutput) {
   const Outcome result = Run({"--help"});

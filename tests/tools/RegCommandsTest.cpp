@@ -34,8 +34,7 @@ class RegCommandsTest : public ::testing::Test {
               platform::kSuccess);
   }
 
-  static void SetDword(Registry& registry, KeyHandle key, std::u16string_view name,
-                       std::uint32_t value) {
+  static void SetDword(Registry& registry, KeyHandle key, std::u16string_view name, std::uint32_t value) {
     ASSERT_EQ(registry.SetValue(key, name, ValueType::Dword, &value, 4), platform::kSuccess);
   }
 
@@ -48,8 +47,7 @@ class RegCommandsTest : public ::testing::Test {
 
   // A device with every kind of value the format has to carry.
   void Populate(Registry& registry) {
-    const KeyHandle settings =
-        Create(registry, platform::kCurrentUser, u"Software\\Klavomir\\Ferrolind");
+    const KeyHandle settings = Create(registry, platform::kCurrentUser, u"Software\\Klavomir\\Ferrolind");
     SetDword(registry, settings, u"SortMode", 1);
     SetDword(registry, settings, u"ShowBold", 0xFFFFFFFF);
     SetString(registry, settings, u"Path \"quoted\"", u"\\My Documents\\\"x\"\\");
@@ -59,14 +57,11 @@ class RegCommandsTest : public ::testing::Test {
     SetString(registry, settings, u"Two lines", u"first\r\nsecond");
     std::vector<std::uint8_t> blob;
     for (int i = 0; i < 100; ++i) blob.push_back(static_cast<std::uint8_t>(255 - i));
-    ASSERT_EQ(registry.SetValue(settings, u"Blob", ValueType::Binary, blob.data(), 100),
-              platform::kSuccess);
-    ASSERT_EQ(registry.SetValue(settings, u"Nothing", ValueType::Binary, nullptr, 0),
-              platform::kSuccess);
+    ASSERT_EQ(registry.SetValue(settings, u"Blob", ValueType::Binary, blob.data(), 100), platform::kSuccess);
+    ASSERT_EQ(registry.SetValue(settings, u"Nothing", ValueType::Binary, nullptr, 0), platform::kSuccess);
     const KeyHandle favorites = Create(registry, settings, u"Favorites");
     SetString(registry, favorites, u"Favorite0", u"\\Storage Card\\Fotky");
-    EXPECT_EQ(registry.CloseKey(Create(registry, settings, u"Empty key\\Deeper still")),
-              platform::kSuccess);
+    EXPECT_EQ(registry.CloseKey(Create(registry, settings, u"Empty key\\Deeper still")), platform::kSuccess);
     const KeyHandle zip = Create(registry, platform::kClassesRoot, u".zip");
     SetString(registry, zip, u"", u"qarn_zipfile");
     const KeyHandle box =
@@ -175,8 +170,7 @@ TEST_F(RegCommandsTest, ImportDeletesKeysAndValuesAndIgnoresMissingOnes) {
   EXPECT_EQ(text.find("SortMode"), std::string::npos);
   EXPECT_EQ(text.find("@="), std::string::npos);
   EXPECT_NE(text.find("\"Čeština\"=\"nový\"\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Klavomir\\Ferrolind\\Favorites]"),
-            std::string::npos);
+  EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Klavomir\\Ferrolind\\Favorites]"), std::string::npos);
 }
 
 struct BadImport {
@@ -186,8 +180,7 @@ struct BadImport {
 
 void PrintTo(const BadImport& c, std::ostream* out) { *out << c.error; }
 
-class RegCommandsBadImportTest : public RegCommandsTest,
-                                 public ::testing::WithParamInterface<BadImport> {};
+class RegCommandsBadImportTest : public RegCommandsTest, public ::testing::WithParamInterface<BadImport> {};
 
 TEST_P(RegCommandsBadImportTest, ChangesNothingAndNamesTheLine) {
   auto registry = OpenDevice("bad");
@@ -206,8 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 5: \"0x\" is not a hex byte"},
         BadImport{"REGEDIT4\n[-HKCU\\Software]\n\n[HKEY_USERS\\X]\n", "line 4: unknown root key"},
         BadImport{"REGEDIT4\n[-HKCU\\Software]\n[HKCU\\A\\\\B]\n", "line 3: invalid key path"},
-        BadImport{"REGEDIT4\n[-HKCU\\Software]\n[-HKCU]\n",
-                  "line 3: a root key cannot be deleted"}));
+        BadImport{"REGEDIT4\n[-HKCU\\Software]\n[-HKCU]\n", "line 3: a root key cannot be deleted"}));
 
 TEST_F(RegCommandsTest, ImportReportsAValueTheRegistryRefuses) {
   auto registry = OpenDevice("refused");
@@ -220,14 +212,12 @@ TEST_F(RegCommandsTest, DeleteRemovesTheSubtreeOnly) {
   auto registry = OpenDevice("delete");
   Populate(*registry);
   std::string error;
-  ASSERT_TRUE(RegCommands::Delete(*registry, u"HKCU\\Software\\Klavomir\\FERROLIND", &error))
-      << error;
+  ASSERT_TRUE(RegCommands::Delete(*registry, u"HKCU\\Software\\Klavomir\\FERROLIND", &error)) << error;
   EXPECT_EQ(Export(*registry, u"HKCU\\Software\\Klavomir"),
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Klavomir]\n\n");
   KeyHandle key = platform::kNoKey;
-  EXPECT_EQ(
-      registry->OpenKey(platform::kCurrentUser, u"Software\\Klavomir\\Ferrolind\\Favorites", &key),
-      platform::kErrorFileNotFound);
+  EXPECT_EQ(registry->OpenKey(platform::kCurrentUser, u"Software\\Klavomir\\Ferrolind\\Favorites", &key),
+            platform::kErrorFileNotFound);
   EXPECT_EQ(registry->OpenKey(platform::kClassesRoot, u".zip", &key), platform::kSuccess);
 
   EXPECT_FALSE(RegCommands::Delete(*registry, u"HKCU\\Software\\Klavomir\\Ferrolind", &error));

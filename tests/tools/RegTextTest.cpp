@@ -42,8 +42,7 @@ TEST_P(RegTextFormatTest, WritesTheLineAndReadsItBack) {
 
   std::vector<RegText::Section> sections;
   std::string error;
-  ASSERT_TRUE(
-      RegText::Parse("REGEDIT4\n\n[HKEY_CURRENT_USER\\X]\n" + c.line + "\n", &sections, &error))
+  ASSERT_TRUE(RegText::Parse("REGEDIT4\n\n[HKEY_CURRENT_USER\\X]\n" + c.line + "\n", &sections, &error))
       << error;
   ASSERT_EQ(sections.size(), 1u);
   ASSERT_EQ(sections[0].values.size(), 1u);
@@ -68,12 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"escapes", MakeValue(u"Say \"hi\"", 1, Utf16(u"C:\\dir\\\"x\"")),
                    R"("Say \"hi\""="C:\\dir\\\"x\"")"},
         FormatCase{"default", MakeValue(u"", 1, Utf16(u"shown")), R"(@="shown")"},
-        FormatCase{"czech", MakeValue(u"Řádek", 1, Utf16(u"Žluťoučký kůň")),
-                   R"("Řádek"="Žluťoučký kůň")"},
+        FormatCase{"czech", MakeValue(u"Řádek", 1, Utf16(u"Žluťoučký kůň")), R"("Řádek"="Žluťoučký kůň")"},
         FormatCase{"empty string", MakeValue(u"E", 1, Utf16(u"")), R"("E"="")"},
         FormatCase{"dword", MakeValue(u"N", 4, {0x2A, 0, 0, 0}), R"("N"=dword:0000002a)"},
-        FormatCase{"dword high", MakeValue(u"N", 4, {0x78, 0x56, 0x34, 0xF2}),
-                   R"("N"=dword:f2345678)"},
+        FormatCase{"dword high", MakeValue(u"N", 4, {0x78, 0x56, 0x34, 0xF2}), R"("N"=dword:f2345678)"},
         FormatCase{"binary", MakeValue(u"B", 3, {0x01, 0x02, 0xFF}), R"("B"=hex:01,02,ff)"},
         FormatCase{"empty binary", MakeValue(u"B", 3, {}), R"("B"=hex:)"},
         FormatCase{"string without terminator", MakeValue(u"S", 1, Utf16(u"a", false)),
@@ -82,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("S"=hex(1):61,00,0a,00,62,00,00,00)"},
         FormatCase{"string with inner NUL", MakeValue(u"S", 1, {'a', 0, 0, 0, 'b', 0, 0, 0}),
                    R"("S"=hex(1):61,00,00,00,62,00,00,00)"},
-        FormatCase{"unpaired surrogate", MakeValue(u"S", 1, {0x00, 0xD8, 0, 0}),
-                   R"("S"=hex(1):00,d8,00,00)"},
+        FormatCase{"unpaired surrogate", MakeValue(u"S", 1, {0x00, 0xD8, 0, 0}), R"("S"=hex(1):00,d8,00,00)"},
         FormatCase{"short dword", MakeValue(u"D", 4, {1, 2, 3}), R"("D"=hex(4):01,02,03)"},
         FormatCase{"other type", MakeValue(u"M", 7, Utf16(u"a")), R"("M"=hex(7):61,00,00,00)"},
         FormatCase{"type eleven", MakeValue(u"Q", 11, {1}), R"("Q"=hex(b):01)"},
@@ -110,8 +106,7 @@ TEST(RegTextTest, LongHexDataWrapsWithinEightyColumnsAndReadsBack) {
 
   std::vector<RegText::Section> sections;
   std::string error;
-  ASSERT_TRUE(
-      RegText::Parse("REGEDIT4\n[HKCU\\X]\n" + text + "\n\"Next\"=dword:1\n", &sections, &error))
+  ASSERT_TRUE(RegText::Parse("REGEDIT4\n[HKCU\\X]\n" + text + "\n\"Next\"=dword:1\n", &sections, &error))
       << error;
   ASSERT_EQ(sections[0].values.size(), 2u);
   EXPECT_EQ(sections[0].values[0].data, data);
@@ -163,8 +158,7 @@ TEST(RegTextTest, ReadsTheLooserFormsOfHandWrittenFiles) {
   EXPECT_FALSE(sections[2].remove);
   EXPECT_TRUE(sections[2].values.empty());
 
-  ASSERT_TRUE(
-      RegText::Parse("Windows Registry Editor Version 5.00\n[HKCU\\B]\n", &sections, &error))
+  ASSERT_TRUE(RegText::Parse("Windows Registry Editor Version 5.00\n[HKCU\\B]\n", &sections, &error))
       << error;
   EXPECT_EQ(sections.size(), 1u);
 }
@@ -189,36 +183,36 @@ const std::string kKey = "REGEDIT4\n\n[HKCU\\X]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, RegTextSyntaxTest,
-    ::testing::Values(
-        SyntaxCase{"", "line 1: expected the header line REGEDIT4"},
-        SyntaxCase{"\n; only a comment\n", "line 2: expected the header line"},
-        SyntaxCase{"REGEDIT5\n[HKCU\\X]\n", "line 1: expected the header line"},
-        SyntaxCase{"REGEDIT4\n\n\"A\"=\"x\"\n", "line 3: a value must follow a [key] line"},
-        SyntaxCase{"REGEDIT4\n[-HKCU\\X]\n\"A\"=\"x\"\n", "line 3: a value must follow"},
-        SyntaxCase{"REGEDIT4\n[HKCU\\X\n", "line 2: a key line must end with"},
-        SyntaxCase{"REGEDIT4\n[]\n", "line 2: the key name is missing"},
-        SyntaxCase{"REGEDIT4\n[-]\n", "line 2: the key name is missing"},
-        SyntaxCase{"REGEDIT4\nHKCU\\X\n", "line 2: expected a [key] line or a value line"},
-        SyntaxCase{kKey + "\"A\"\"x\"\n", "line 4: expected \"=\" after the value name"},
-        SyntaxCase{kKey + "\"A=\"x\"\n", "line 4: expected \"=\""},
-        SyntaxCase{kKey + "\"A\"=\"open\n", "line 4: the quoted text has no closing quote"},
-        SyntaxCase{kKey + "\"A\"=\"ends with \\\"\n", "line 4: the quoted text has no closing"},
-        SyntaxCase{kKey + "\"A\"=\"C:\\dir\"\n", "line 4: unknown escape \\d"},
-        SyntaxCase{kKey + "\"A\"=\"x\" y\n", "line 4: unexpected text after the closing quote"},
-        SyntaxCase{kKey + "\"A\"=dword:123456789\n", "line 4: dword: needs 1 to 8 hex digits"},
-        SyntaxCase{kKey + "\"A\"=dword:\n", "line 4: dword: needs"},
-        SyntaxCase{kKey + "\"A\"=dword:12g\n", "line 4: dword: needs"},
-        SyntaxCase{kKey + "\"A\"=hex:01,zz\n", "line 4: \"zz\" is not a hex byte"},
-        SyntaxCase{kKey + "\"A\"=hex:123\n", "line 4: \"123\" is not a hex byte"},
-        SyntaxCase{kKey + "\"A\"=hex:01,\n", "line 4: a hex byte is missing"},
-        SyntaxCase{kKey + "\"A\"=hex:01,,02\n", "line 4: \"\" is not a hex byte"},
-        SyntaxCase{kKey + "\"A\"=hex:01,\\\n  02,\\\n  0g\n", "line 6: \"0g\" is not a hex byte"},
-        SyntaxCase{kKey + "\"A\"=hex:01,\\\n", "line 4: the hex data continues past the end"},
-        SyntaxCase{kKey + "\"A\"=hex(z):01\n", "line 4: hex(N): needs a hex type number"},
-        SyntaxCase{kKey + "\"A\"=hex(1:01\n", "line 4: hex(N): needs"},
-        SyntaxCase{kKey + "\"A\"=hex 01\n", "line 4: expected \":\" after hex"},
-        SyntaxCase{kKey + "\"A\"=text\n", "line 4: expected \"text\", dword:"},
-        SyntaxCase{kKey + "@\n", "line 4: expected \"=\""}));
+    ::testing::Values(SyntaxCase{"", "line 1: expected the header line REGEDIT4"},
+                      SyntaxCase{"\n; only a comment\n", "line 2: expected the header line"},
+                      SyntaxCase{"REGEDIT5\n[HKCU\\X]\n", "line 1: expected the header line"},
+                      SyntaxCase{"REGEDIT4\n\n\"A\"=\"x\"\n", "line 3: a value must follow a [key] line"},
+                      SyntaxCase{"REGEDIT4\n[-HKCU\\X]\n\"A\"=\"x\"\n", "line 3: a value must follow"},
+                      SyntaxCase{"REGEDIT4\n[HKCU\\X\n", "line 2: a key line must end with"},
+                      SyntaxCase{"REGEDIT4\n[]\n", "line 2: the key name is missing"},
+                      SyntaxCase{"REGEDIT4\n[-]\n", "line 2: the key name is missing"},
+                      SyntaxCase{"REGEDIT4\nHKCU\\X\n", "line 2: expected a [key] line or a value line"},
+                      SyntaxCase{kKey + "\"A\"\"x\"\n", "line 4: expected \"=\" after the value name"},
+                      SyntaxCase{kKey + "\"A=\"x\"\n", "line 4: expected \"=\""},
+                      SyntaxCase{kKey + "\"A\"=\"open\n", "line 4: the quoted text has no closing quote"},
+                      SyntaxCase{kKey + "\"A\"=\"ends with \\\"\n", "line 4: the quoted text has no closing"},
+                      SyntaxCase{kKey + "\"A\"=\"C:\\dir\"\n", "line 4: unknown escape \\d"},
+                      SyntaxCase{kKey + "\"A\"=\"x\" y\n", "line 4: unexpected text after the closing quote"},
+                      SyntaxCase{kKey + "\"A\"=dword:123456789\n", "line 4: dword: needs 1 to 8 hex digits"},
+                      SyntaxCase{kKey + "\"A\"=dword:\n", "line 4: dword: needs"},
+                      SyntaxCase{kKey + "\"A\"=dword:12g\n", "line 4: dword: needs"},
+                      SyntaxCase{kKey + "\"A\"=hex:01,zz\n", "line 4: \"zz\" is not a hex byte"},
+                      SyntaxCase{kKey + "\"A\"=hex:123\n", "line 4: \"123\" is not a hex byte"},
+                      SyntaxCase{kKey + "\"A\"=hex:01,\n", "line 4: a hex byte is missing"},
+                      SyntaxCase{kKey + "\"A\"=hex:01,,02\n", "line 4: \"\" is not a hex byte"},
+                      SyntaxCase{kKey + "\"A\"=hex:01,\\\n  02,\\\n  0g\n",
+                                 "line 6: \"0g\" is not a hex byte"},
+                      SyntaxCase{kKey + "\"A\"=hex:01,\\\n", "line 4: the hex data continues past the end"},
+                      SyntaxCase{kKey + "\"A\"=hex(z):01\n", "line 4: hex(N): needs a hex type number"},
+                      SyntaxCase{kKey + "\"A\"=hex(1:01\n", "line 4: hex(N): needs"},
+                      SyntaxCase{kKey + "\"A\"=hex 01\n", "line 4: expected \":\" after hex"},
+                      SyntaxCase{kKey + "\"A\"=text\n", "line 4: expected \"text\", dword:"},
+                      SyntaxCase{kKey + "@\n", "line 4: expected \"=\""}));
 
 }  // namespace
 }  // namespace tools

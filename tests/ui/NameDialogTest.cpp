@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/controls/Edit.h"
 #include "platform/base/Keys.h"
 #include "platform/base/Utf.h"
+#include "platform/controls/Edit.h"
 #include "resources/ControlIds.h"
 #include "resources/StringIds.h"
 #include "resources/it/ItalianResources.h"
@@ -47,8 +47,8 @@ TEST_F(NameDialogTest, TitlePromptAndSelectionFollowTheMode) {
   } cases[] = {
       {"new file", true, true, LoadString(kStrDefaultFileName), kStrNewFileTitle, kStrNewFilePrompt,
        "[{Nový File}|.txt]"},
-      {"new folder", false, true, LoadString(kStrDefaultFolderName), kStrNewFolderTitle,
-       kStrNewFolderPrompt, "[{Nová složka}|]"},
+      {"new folder", false, true, LoadString(kStrDefaultFolderName), kStrNewFolderTitle, kStrNewFolderPrompt,
+       "[{Nová složka}|]"},
       {"rename file", true, false, u"zpráva.doc", kStrRenameFileTitle, kStrRenameFilePrompt,
        "[{zpráva}|.doc]"},
       {"rename folder", false, false, u"Data.old", kStrRenameFolderTitle, kStrRenameFolderPrompt,
@@ -95,7 +95,8 @@ TEST_F(NameDialogTest, CloseEndsWithSevenWhateverWasTyped) {
 
 TEST_F(NameDialogTest, InvalidNamesAreRefusedWithTheMessageAndTheDialogStays) {
   std::vector<std::u16string> invalid{u""};
-  for (char16_t c : std::u16string_view(u"\\/:*?\"<>|")) invalid.push_back(u"ab" + std::u16string(1, c) + u"c");
+  for (char16_t c : std::u16string_view(u"\\/:*?\"<>|"))
+    invalid.push_back(u"ab" + std::u16string(1, c) + u"c");
   for (const std::u16string& typed : invalid) {
     SCOPED_TRACE(ToUtf8(typed));
     // A folder starts with all of its name selected, so typing replaces it.
@@ -123,13 +124,11 @@ TEST_F(NameDialogTest, ValidationLooksOnlyForEmptinessAndTheNineCharacters) {
     std::u16string name;
     bool valid;
   } cases[] = {
-      {u"", false},          {u" ", true},           {u" a.txt ", true},
-      {u"...", true},        {u"a.b.c", true},       {u"C:", false},
-      {u"a/b", false},       {u"a\\b", false},       {u"x|", false},
-      {u"\"q\"", false},     {u"<a>", false},        {std::u16string(300, u'n'), true},
+      {u"", false},     {u" ", true},      {u" a.txt ", true}, {u"...", true},
+      {u"a.b.c", true}, {u"C:", false},    {u"a/b", false},    {u"a\\b", false},
+      {u"x|", false},   {u"\"q\"", false}, {u"<a>", false},    {std::u16string(300, u'n'), true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(NameDialog::IsValidName(c.name), c.valid) << ToUtf8(c.name);
+  for (const Case& c : cases) EXPECT_EQ(NameDialog::IsValidName(c.name), c.valid) << ToUtf8(c.name);
 }
 
 TEST_F(NameDialogTest, LeadingAndTrailingBlanksAreConfirmedAsTyped) {

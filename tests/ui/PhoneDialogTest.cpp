@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/controls/Edit.h"
 #include "platform/base/Keys.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/MessageBox.h"
 #include "resources/ResourceSet.h"
 #include "resources/SoftKeyBarIds.h"
@@ -24,10 +24,8 @@ ResourceSet TestResources() {
       {0, 0, 176, 180},
       0,
       {
-          {kEditId, std::u16string(platform::kClassEdit), u"", {4, 4, 172, 22},
-           platform::WS_TABSTOP},
-          {kSmallId, std::u16string(platform::kClassButton), u"Box", {4, 30, 172, 46},
-           platform::WS_TABSTOP},
+          {kEditId, std::u16string(platform::kClassEdit), u"", {4, 4, 172, 22}, platform::WS_TABSTOP},
+          {kSmallId, std::u16string(platform::kClassButton), u"Box", {4, 30, 172, 46}, platform::WS_TABSTOP},
       },
   };
   return ResourceSet(std::move(tables));
@@ -100,7 +98,11 @@ TEST_F(PhoneDialogTest, BackEndsADialogThatDoesNotTakeItOver) {
 
 TEST_F(PhoneDialogTest, TakenOverBackDeletesTheCharacterBeforeTheCaret) {
   EditingDialog dialog(FailureReports::None, true);
-  input.Type(u"abc").Press(platform::VK_TBACK).Press(platform::VK_TBACK).Type(u"x").Press(platform::VK_TSOFT1);
+  input.Type(u"abc")
+      .Press(platform::VK_TBACK)
+      .Press(platform::VK_TBACK)
+      .Type(u"x")
+      .Press(platform::VK_TSOFT1);
   EXPECT_EQ(dialog.RunModal(platform::kNoWindow), 1);
   EXPECT_EQ(dialog.typed, u"ax");
 }

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-
 #include "model/RegistryKey.h"
-#include "platform/graphics/Canvas.h"
 #include "platform/base/Keys.h"
-#include "platform/storage/Registry.h"
-#include "platform/graphics/Theme.h"
 #include "platform/base/Utf.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Theme.h"
+#include "platform/storage/Registry.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "support/ProgramFixture.h"
@@ -128,8 +127,8 @@ TEST_F(QuestionBoxTest, TheFirstQuestionCreatesTheSkinValuesWithTheirDefaults) {
 TEST_F(QuestionBoxTest, ThePictureSitsBottomRightWithoutItsTransparentColour) {
   struct Case {
     const char* name;
-    platform::Color corner;       // the picture's left column
-    std::uint32_t transparent;    // the registry's value
+    platform::Color corner;     // the picture's left column
+    std::uint32_t transparent;  // the registry's value
     bool cornerShows;
     bool redShows;
   } cases[] = {
@@ -142,11 +141,10 @@ TEST_F(QuestionBoxTest, ThePictureSitsBottomRightWithoutItsTransparentColour) {
     WritePicture("skin.png", c.corner);
     SetSkin(u"\\skin.png", c.transparent);
     std::vector<std::uint32_t> screen;
-    Ask(u"?", {platform::VK_TSOFT1, platform::VK_RETURN},
-        [&](QuestionBoxDialog& dialog) {
-          EXPECT_EQ(dialog.Background().Width(), 6);
-          screen = Paint(desktop);
-        });
+    Ask(u"?", {platform::VK_TSOFT1, platform::VK_RETURN}, [&](QuestionBoxDialog& dialog) {
+      EXPECT_EQ(dialog.Background().Width(), 6);
+      screen = Paint(desktop);
+    });
     ASSERT_FALSE(screen.empty());
     const int right = platform::kWorkArea.Width();
     const int bottom = platform::kWorkArea.Height();

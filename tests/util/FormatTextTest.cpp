@@ -25,23 +25,21 @@ TEST(FormatText, MismatchedTextIsShownUnformatted) {
     std::u16string format;
     std::initializer_list<FormatArg> args;
   } cases[] = {
-      {u"%s and %s", {u"one"}},   // too few arguments
-      {u"%d", {}},                // none at all
-      {u"%s", {u"a", u"b"}},      // too many
-      {u"%d files", {u"text"}},   // text for a count
-      {u"%s", {5}},               // count for a text
-      {u"%x", {5}},               // a specifier we do not have
-      {u"%.3f", {1.5}},           // nor this one
-      {u"%n", {5}},               // never writes through an argument
-      {u"trailing %", {5}},       // a lone percent at the end
-      {u"%.1f", {u"x"}},          // text for a real number
+      {u"%s and %s", {u"one"}},  // too few arguments
+      {u"%d", {}},               // none at all
+      {u"%s", {u"a", u"b"}},     // too many
+      {u"%d files", {u"text"}},  // text for a count
+      {u"%s", {5}},              // count for a text
+      {u"%x", {5}},              // a specifier we do not have
+      {u"%.3f", {1.5}},          // nor this one
+      {u"%n", {5}},              // never writes through an argument
+      {u"trailing %", {5}},      // a lone percent at the end
+      {u"%.1f", {u"x"}},         // text for a real number
   };
   for (const auto& c : cases) EXPECT_EQ(FormatText(c.format, c.args), c.format) << platform::ToUtf8(c.format);
 }
 
-TEST(FormatText, RealSpecifierTakesACount) {
-  EXPECT_EQ(FormatText(u"%.2f", {3}), u"3.00");
-}
+TEST(FormatText, RealSpecifierTakesACount) { EXPECT_EQ(FormatText(u"%.2f", {3}), u"3.00"); }
 
 }  // namespace
 }  // namespace ferrolind

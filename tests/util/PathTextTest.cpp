@@ -28,13 +28,11 @@ TEST_P(PathSplit, SplitsAtLastSeparatorAndDot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathSplit,
-    ::testing::Values(SplitCase{u"\\", u"", u"", u"\\"},
-                      SplitCase{u"", u"", u"", u""},
+    ::testing::Values(SplitCase{u"\\", u"", u"", u"\\"}, SplitCase{u"", u"", u"", u""},
                       SplitCase{u"\\a.txt", u"a.txt", u"", u"txt"},
                       SplitCase{u"\\Docs\\archive.tar.gz", u"archive.tar.gz", u"\\Docs", u"gz"},
                       SplitCase{u"\\Docs\\README", u"README", u"\\Docs", u"\\Docs\\README"},
-                      SplitCase{u"\\My Documents\\Sub\\x.ZIP", u"x.ZIP", u"\\My Documents\\Sub",
-                                u"ZIP"},
+                      SplitCase{u"\\My Documents\\Sub\\x.ZIP", u"x.ZIP", u"\\My Documents\\Sub", u"ZIP"},
                       SplitCase{u"name", u"name", u"", u"name"},
                       SplitCase{u"\\dir.d\\file", u"file", u"\\dir.d", u"d\\file"}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return "case" + std::to_string(info.index); });
@@ -49,9 +47,9 @@ TEST(PathText, ZipEndingIgnoresCase) {
   struct {
     std::u16string path;
     bool zip;
-  } cases[] = {{u"\\a.zip", true},  {u"\\a.ZIP", true},  {u"\\a.Zip", true},
-               {u".zip", true},     {u"zip", false},     {u"\\a.zipx", false},
-               {u"\\a_zip", false}, {u"", false},        {u"\\a.tar.zip", true}};
+  } cases[] = {{u"\\a.zip", true},  {u"\\a.ZIP", true}, {u"\\a.Zip", true},
+               {u".zip", true},     {u"zip", false},    {u"\\a.zipx", false},
+               {u"\\a_zip", false}, {u"", false},       {u"\\a.tar.zip", true}};
   for (const auto& c : cases) EXPECT_EQ(EndsWithZip(c.path), c.zip) << platform::ToUtf8(c.path);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
 // Points down: allowed.
-#include "low/Low.h"
 #include <vector>
 #include "Local.h"
+#include "low/Low.h"
