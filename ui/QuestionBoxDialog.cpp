@@ -37,12 +37,14 @@ int QuestionBoxDialog::Ask(platform::Hwnd owner, std::u16string question, bool& 
   if (!ActiveResources().Dialog(kDlgQuestionBox)) {
     // Asking without the "all" answers is still better than overwriting unasked.
     return platform::MessageBox(owner, question, LoadString(kStrConfirmCaption),
-                                platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDNO
-               ? kNo
-               : kYes;
+                                platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES
+               ? kYes
+               : kNo;
   }
   QuestionBoxDialog dialog(std::move(question), yesToAll, noToAll);
-  return dialog.RunModal(owner);
+  // Only a yes is a yes: Back closes the box without an answer, and backing out of an
+  // overwrite must not overwrite.
+  return dialog.RunModal(owner) == kYes ? kYes : kNo;
 }
 
 platform::LResult QuestionBoxDialog::OnInitDialog() {

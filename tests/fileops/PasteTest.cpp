@@ -226,6 +226,35 @@ TEST_F(PasteTest, AnAllAnswerSettlesTheSecondConflictWithoutAsking) {
   }
 }
 
+// Back on the question is the user backing out: the target keeps its content, with the
+// question box and with the Yes/No box alike.
+class BackOnTheQuestionTest : public PasteTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BackOnTheQuestionTest, OverwritesNothing) {
+  if (GetParam()) SetActiveResources(&ItalianResources());
+  File("Src/a.txt", "new");
+  File("Dst/a.txt", "old");
+  Create();
+  const TreeItem src = Open(u"Src");
+  Star(Find(u"a.txt", src));
+  PressOn(src, kCopyKey);
+  std::vector<std::string> screens;
+  Tree().SelectItem(Find(u"Dst"));
+  input.Press(kPasteKey);
+  CaptureBefore(&screens, {platform::VK_TBACK});
+  input.Run();
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_NE(screens[0].find(Text(kStrFileExistsOverwrite, u"\\Dst\\a.txt")), std::string::npos) << screens[0];
+  EXPECT_EQ(Content("Dst/a.txt"), "old");
+  EXPECT_EQ(Content("Src/a.txt"), "new");
+  EXPECT_EQ(Names("Dst"), (std::vector<std::string>{"a.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BackOnTheQuestionTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "YesNoBox" : "QuestionBox";
+                         });
+
 TEST_F(PasteTest, ACutFolderMovesIntoAnExpandedFolderAndLeavesTheSelection) {
   File("Src/Docs/a.txt", "a");
   File("Src/Docs/Sub/b.txt", "b");
