@@ -40,10 +40,10 @@ class StorageCardsOverlapTest : public ::testing::TestWithParam<CardPlace> {
     fs::create_directory_symlink(device_.Dir(), host_.Path() / "link-to-device");
   }
 
-  fs::path Place(const std::string& spec) const {
-    const auto slash = spec.find('/');
-    const std::string base = spec.substr(0, slash);
-    const std::string rest = slash == std::string::npos ? "" : spec.substr(slash + 1);
+  fs::path Place(const std::string& where) const {
+    const auto slash = where.find('/');
+    const std::string base = where.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? "" : where.substr(slash + 1);
     return (base == "device" ? device_.Dir() : host_.Path()) / rest;
   }
   bool Mounted(std::u16string_view name) {
