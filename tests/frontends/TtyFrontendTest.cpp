@@ -41,13 +41,18 @@ constexpr char kEnterAlternateScreen[] = "\033[?1049h";
 // the frontend writes is collected from it.
 class PseudoTerminal {
  public:
-  PseudoTerminal(int columns, int rows) {
+  // A test that forks starts the reader after the fork: a child forked while another
+  // thread allocates can inherit the allocator's lock held, and hangs on its first
+  // allocation (the sanitizer's allocator does not guard against that).
+  enum class Reading { Now, Later };
+
+  PseudoTerminal(int columns, int rows, Reading reading = Reading::Now) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
     Resize(columns, rows);
     if (pipe2(stop_, O_CLOEXEC) != 0) return;
-    reader_ = std::thread([this] { Collect(); });
+    if (reading == Reading::Now) StartReading();
   }
   ~PseudoTerminal() {
     if (stop_[1] >= 0) [[maybe_unused]]
@@ -65,7 +70,10 @@ class PseudoTerminal {
     size.ws_col = static_cast<unsigned short>(columns);
     ioctl(master_, TIOCSWINSZ, &size);
   }
-  bool Ready() const { return slave_ >= 0 && reader_.joinable(); }
+  void StartReading() {
+    if (!reader_.joinable()) reader_ = std::thread([this] { Collect(); });
+  }
+  bool Ready() const { return slave_ >= 0 && stop_[0] >= 0; }
   int Slave() const { return slave_; }
   void Type(const std::string& bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -333,7 +341,7 @@ TEST(TtyFrontendSignals, FatalSignalsRestoreTheTerminalAndStillEndTheProcess) {
   for (const int signal : {SIGTERM, SIGINT, SIGABRT, SIGSEGV}) {
     if (signal == SIGSEGV && kSanitized) continue;
     SCOPED_TRACE(strsignal(signal));
-    PseudoTerminal terminal(80, 24);
+    PseudoTerminal terminal(80, 24, PseudoTerminal::Reading::Later);
     ASSERT_TRUE(terminal.Ready());
     int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -358,6 +366,7 @@ TEST(TtyFrontendSignals, FatalSignalsRestoreTheTerminalAndStillEndTheProcess) {
       }
       _exit(99);
     }
+    terminal.StartReading();
     close(ready[1]);
     close(go[0]);
     char byte = 0;
