@@ -38,9 +38,8 @@ void PasteCommands::Report(std::uint32_t messageId, std::u16string_view path) {
                        LoadString(kStrErrorCaption), platform::MB_OK | platform::MB_ICONSTOP);
 }
 
-PasteName PasteCommands::ResolvePasteName(std::size_t index, bool forShortcut,
+PasteName PasteCommands::ResolvePasteName(const SelectionEntry& entry, bool forShortcut,
                                           std::u16string_view destination, bool& yesToAll, bool& noToAll) {
-  const SelectionEntry& entry = frame_.Selection().At(index);
   PasteName out{CollisionResult::Proceed, FileNameOf(entry.path), ParentPathOf(entry.path)};
   const std::u16string_view ending = forShortcut ? kShortcutEnding : std::u16string_view();
   auto existing = [&](const std::u16string& name) {
@@ -120,10 +119,18 @@ void PasteCommands::ShowNewItem(TreeItem folder, std::u16string_view path, bool 
 }
 
 bool PasteCommands::CopyFolderTree(std::u16string_view source, std::u16string_view target) {
+  return CopyFolderInto(source, target, target);
+}
+
+bool PasteCommands::CopyFolderInto(std::u16string_view source, std::u16string_view target,
+                                   std::u16string_view writing) {
   platform::FileSystem& files = platform::Files();
-  platform::FindData existing;
-  const bool existed = files.Stat(target, &existing) == platform::kSuccess;
-  if (existed && !(existing.attributes & platform::kAttrDirectory)) return false;
+  // A source that is gone leaves nothing behind, not even the folder.
+  platform::FindData found;
+  if (files.Stat(source, &found) != platform::kSuccess || !(found.attributes & platform::kAttrDirectory))
+    return false;
+  const bool existed = files.Stat(target, &found) == platform::kSuccess;
+  if (existed && !(found.attributes & platform::kAttrDirectory)) return false;
   if (!existed && files.CreateDirectory(target) != platform::kSuccess) return false;
 
   std::vector<platform::FindData> entries;
@@ -138,7 +145,11 @@ bool PasteCommands::CopyFolderTree(std::u16string_view source, std::u16string_vi
     const std::u16string to = JoinPath(target, entry.name);
     const bool isNew = shown != platform::kNoTreeItem && !PathExists(to);
     if (entry.attributes & platform::kAttrDirectory) {
-      if (!CopyFolderTree(from, to)) return false;
+      // The folder being written may have appeared inside the source, whatever its
+      // spelling: it is the copy's output, never its input.
+      bool isOutput = false;
+      if (files.IsWithin(writing, from, &isOutput) == platform::kSuccess && isOutput) continue;
+      if (!CopyFolderInto(from, to, writing)) return false;
     } else if (CopyFileReplacing(from, to) != platform::kSuccess) {
       Report(kStrCopyFileFailed, from);
       return false;
@@ -146,6 +157,19 @@ bool PasteCommands::CopyFolderTree(std::u16string_view source, std::u16string_vi
     if (isNew) frame_.Tree().PopulateFolder(to, shown, true);
   }
   return true;
+}
+
+bool PasteCommands::Overlaps(const SelectionEntry& entry, std::u16string_view destination) const {
+  // In its own folder an entry gets a new name (or is refused as the same folder).
+  if (PathEquals(ParentPathOf(entry.path), destination)) return false;
+  platform::FileSystem& files = platform::Files();
+  // The target lies inside the source when the destination does; a missing source is
+  // the copy's own failure to report.
+  bool within = false;
+  if (files.IsWithin(destination, entry.path, &within) == platform::kSuccess && within) return true;
+  // The target holds the source: a merge into it would copy the source onto itself.
+  const std::u16string target = JoinPath(destination, FileNameOf(entry.path));
+  return files.IsWithin(entry.path, target, &within) == platform::kSuccess && within;
 }
 
 void PasteCommands::PasteSelection() {
@@ -161,17 +185,25 @@ void PasteCommands::PasteSelection() {
   const bool cut = mode == ClipboardMode::Cut;
   bool yesToAll = false;
   bool noToAll = false;
-  for (std::size_t index = selection.Count(); index-- > 0;) {
-    const PasteName name = ResolvePasteName(index, false, destination.path, yesToAll, noToAll);
+  // The set can change while a question or message waits (a card taken out drops its
+  // entries), so the run works on its own copy and asks the set again after each.
+  const std::vector<SelectionEntry> entries = selection.Entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    const SelectionEntry& entry = *it;
+    if (selection.Find(entry.path) < 0) continue;
+    if (Overlaps(entry, destination.path)) {
+      Report(kStrPasteWithinItself, entry.path);
+      break;
+    }
+    const PasteName name = ResolvePasteName(entry, false, destination.path, yesToAll, noToAll);
     if (name.result == CollisionResult::SameFolder) {
       const platform::NormalCursor normal;
       platform::MessageBox(frame_.Handle(), LoadString(kStrSourceEqualsDestination),
                            LoadString(kStrErrorCaption), platform::MB_OK | platform::MB_ICONSTOP);
       break;
     }
-    if (name.result == CollisionResult::Skip) continue;
+    if (name.result == CollisionResult::Skip || selection.Find(entry.path) < 0) continue;
 
-    const SelectionEntry entry = selection.At(index);
     const std::u16string target = JoinPath(destination.path, name.name);
     const bool isFolder = entry.kind == ItemKind::Folder;
     const bool copied = isFolder ? CopyFolderTree(entry.path, target)
@@ -198,7 +230,8 @@ void PasteCommands::PasteSelection() {
       }
       platform::TreeView* view = tree.Control();
       if (entry.item != platform::kNoTreeItem && view->Exists(entry.item)) view->DeleteItem(entry.item);
-      selection.RemoveAt(index);
+      if (const int at = selection.Find(entry.path); at >= 0)
+        selection.RemoveAt(static_cast<std::size_t>(at));
     }
   }
 
@@ -214,12 +247,17 @@ void PasteCommands::PasteShortcuts() {
   const platform::WaitCursor wait;
   bool yesToAll = false;
   bool noToAll = false;
-  for (std::size_t index = selection.Count(); index-- > 0;) {
-    const PasteName name = ResolvePasteName(index, true, destination.path, yesToAll, noToAll);
-    if (name.result == CollisionResult::Skip || name.result == CollisionResult::SameFolder) continue;
-    const std::u16string& entryPath = selection.At(index).path;
+  // Its own copy of the set, as paste keeps: a question may outlive entries.
+  const std::vector<SelectionEntry> entries = selection.Entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    const SelectionEntry& entry = *it;
+    if (selection.Find(entry.path) < 0) continue;
+    const PasteName name = ResolvePasteName(entry, true, destination.path, yesToAll, noToAll);
+    if (name.result == CollisionResult::Skip || name.result == CollisionResult::SameFolder ||
+        selection.Find(entry.path) < 0)
+      continue;
     const std::u16string path = JoinPath(destination.path, name.name + std::u16string(kShortcutEnding));
-    const std::u16string target = u"\"" + entryPath + u"\"";
+    const std::u16string target = u"\"" + entry.path + u"\"";
     const bool overwrite = name.result == CollisionResult::Overwrite;
     bool written;
     if (overwrite) {
@@ -231,7 +269,7 @@ void PasteCommands::PasteShortcuts() {
       written = platform::CreateShortcut(path, target);
     }
     if (!written) {
-      Report(kStrCreateShortcutFailed, entryPath);
+      Report(kStrCreateShortcutFailed, entry.path);
       break;
     }
     ShowNewItem(destination.item, path, !overwrite);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/SelectionEntry.h"
 #include "platform/controls/TreeView.h"
 
 namespace ferrolind {
@@ -37,20 +38,26 @@ class PasteCommands {
   // that name is the overwrite question's subject: Skip keeps it, Overwrite replaces it.
   void PasteShortcuts();
 
-  // The name entry `index` gets in `destination`: inside its own folder a prefixed name
+  // The name `entry` gets in `destination`: inside its own folder a prefixed name
   // in Copy mode (string 29, or 31 for a shortcut) and SameFolder in Cut mode; elsewhere
   // an existing name is asked about (or settled by the run's flags). A shortcut's name
   // is tested with ".lnk" added.
-  PasteName ResolvePasteName(std::size_t index, bool forShortcut, std::u16string_view destination,
+  PasteName ResolvePasteName(const SelectionEntry& entry, bool forShortcut, std::u16string_view destination,
                              bool& yesToAll, bool& noToAll);
   // Copies the folder `source` with everything below it to `target`, merging into a
   // target that exists (files of the same name are replaced without asking). Reports a
-  // file that cannot be copied (string 28); false on any failure.
+  // file that cannot be copied (string 28); false on any failure, and false without
+  // creating anything when the source is gone. Never descends into the target itself,
+  // should it lie inside the source.
   bool CopyFolderTree(std::u16string_view source, std::u16string_view target);
+  // True when pasting `entry` into `destination` would write into the entry itself or
+  // merge it into a folder that holds it, compared by identity, not by spelling.
+  bool Overlaps(const SelectionEntry& entry, std::u16string_view destination) const;
 
  private:
+  // CopyFolderTree one level down; `writing` is the top target, skipped wherever it shows.
+  bool CopyFolderInto(std::u16string_view source, std::u16string_view target, std::u16string_view writing);
   void Report(std::uint32_t messageId, std::u16string_view path);
-  // The second half of a move: the folder and everything below it, depth first.
   // The loaded tree item that shows `path` when it is shown expanded, else none.
   platform::TreeItem ExpandedItemOf(std::u16string_view path) const;
   // Records a new item of the destination folder in the tree: the folder has children

@@ -361,6 +361,29 @@ ErrorCode FileSystem::Stat(std::u16string_view path, FindData* entry) const {
   return Describe(resolved, entry);
 }
 
+ErrorCode FileSystem::IsWithin(std::u16string_view inner, std::u16string_view folder, bool* within) const {
+  *within = false;
+  if (ErrorCode error = AskFault(FaultPoint::List, inner, 0); error != kSuccess) return error;
+  Resolved outer;
+  if (ErrorCode error = Resolve(folder, &outer); error != kSuccess) return error;
+  if (!outer.exists) return kErrorFileNotFound;
+  std::vector<std::u16string_view> parts;
+  if (ErrorCode error = ParsePath(inner, false, &parts); error != kSuccess) return error;
+  // Up the device path rather than the host's, so a card's content lies below the root.
+  for (std::size_t depth = parts.size() + 1; depth-- > 0;) {
+    std::u16string at;
+    for (std::size_t i = 0; i < depth; ++i) (at += u'\\') += parts[i];
+    Resolved resolved;
+    if (ErrorCode error = Resolve(at, &resolved); error != kSuccess) return error;
+    if (!resolved.exists) return kErrorFileNotFound;
+    if (resolved.st.st_dev == outer.st.st_dev && resolved.st.st_ino == outer.st.st_ino) {
+      *within = true;
+      return kSuccess;
+    }
+  }
+  return kSuccess;
+}
+
 ErrorCode FileSystem::Find(std::u16string_view pattern, std::vector<FindData>* entries,
                            const FindOptions& options) const {
   entries->clear();

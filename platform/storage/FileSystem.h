@@ -120,6 +120,11 @@ class FileSystem {
   // One exact path (no wildcard) as one entry.
   ErrorCode Stat(std::u16string_view path, FindData* entry) const;
 
+  // Whether the file or folder `inner` is `folder` itself or lies somewhere below it,
+  // compared by identity: no spelling of either (another case, a card that shows a folder
+  // twice) hides it. A storage card lies below the root. kErrorFileNotFound or
+  // kErrorPathNotFound when either is missing.
+  ErrorCode IsWithin(std::u16string_view inner, std::u16string_view folder, bool* within) const;
   // `attributes` apply to a file the call creates. CreateNew fails with kErrorFileExists,
   // OpenExisting and TruncateExisting with kErrorFileNotFound; a folder, or writing or
   // truncating a read-only or in-ROM file, gives kErrorAccessDenied.

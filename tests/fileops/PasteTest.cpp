@@ -127,7 +127,8 @@ TEST_F(PasteTest, ResolvePasteNameTable) {
     if (!c.answer.empty()) CaptureBefore(&screens, c.answer);
     bool yes = c.yesBefore;
     bool no = c.noBefore;
-    const PasteName name = PasteCommands(*frame).ResolvePasteName(0, c.shortcut, c.destination, yes, no);
+    const PasteName name =
+        PasteCommands(*frame).ResolvePasteName(frame->Selection().At(0), c.shortcut, c.destination, yes, no);
     EXPECT_EQ(name.result, c.result);
     EXPECT_EQ(name.name, c.newName);
     EXPECT_TRUE(PathEquals(name.sourceFolder, ParentPathOf(c.entry)));
@@ -226,18 +227,26 @@ TEST_F(PasteTest, AnAllAnswerSettlesTheSecondConflictWithoutAsking) {
   }
 }
 
-// Back on the question is the user backing out: the target keeps its content, with the
-// question box and with the Yes/No box alike.
-class BackOnTheQuestionTest : public PasteTest, public ::testing::WithParamInterface<bool> {};
+// Back on the question is the user backing out: the target keeps its content and, in
+// Cut mode, the source stays, with the question box and with the Yes/No box alike.
+struct BackCase {
+  const char* name;
+  bool italian;
+  std::uint32_t clipboardKey;
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
+class BackOnTheQuestionTest : public PasteTest, public ::testing::WithParamInterface<BackCase> {};
 
 TEST_P(BackOnTheQuestionTest, OverwritesNothing) {
-  if (GetParam()) SetActiveResources(&ItalianResources());
+  if (GetParam().italian) SetActiveResources(&ItalianResources());
   File("Src/a.txt", "new");
   File("Dst/a.txt", "old");
   Create();
   const TreeItem src = Open(u"Src");
   Star(Find(u"a.txt", src));
-  PressOn(src, kCopyKey);
+  PressOn(src, GetParam().clipboardKey);
   std::vector<std::string> screens;
   Tree().SelectItem(Find(u"Dst"));
   input.Press(kPasteKey);
@@ -248,12 +257,15 @@ TEST_P(BackOnTheQuestionTest, OverwritesNothing) {
   EXPECT_EQ(Content("Dst/a.txt"), "old");
   EXPECT_EQ(Content("Src/a.txt"), "new");
   EXPECT_EQ(Names("Dst"), (std::vector<std::string>{"a.txt"}));
+  EXPECT_EQ(SelectedPaths(), std::vector<std::u16string>{u"\\Src\\a.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, BackOnTheQuestionTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "YesNoBox" : "QuestionBox";
-                         });
+INSTANTIATE_TEST_SUITE_P(Boxes, BackOnTheQuestionTest,
+                         ::testing::Values(BackCase{"QuestionBoxCopy", false, kCopyKey},
+                                           BackCase{"QuestionBoxCut", false, kCutKey},
+                                           BackCase{"YesNoBoxCopy", true, kCopyKey},
+                                           BackCase{"YesNoBoxCut", true, kCutKey}),
+                         [](const ::testing::TestParamInfo<BackCase>& info) { return info.param.name; });
 
 TEST_F(PasteTest, ACutFolderMovesIntoAnExpandedFolderAndLeavesTheSelection) {
   File("Src/Docs/a.txt", "a");

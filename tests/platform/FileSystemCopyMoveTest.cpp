@@ -292,6 +292,41 @@ TEST_F(FileSystemCardTest, TheMountPointCannotBeRemovedRenamedOrDeleted) {
   EXPECT_FALSE(Exists("Other"));
 }
 
+// Within is decided on the items themselves, not on how their paths are spelled.
+TEST_F(FileSystemCardTest, WithinComparesItemsNotSpellings) {
+  Put("Docs/Sub/a.txt", "a");
+  Put("Docs/b.txt", "b");
+  Put("docs/c.txt", "a case twin of Docs, another folder on the host");
+  WriteHostFile(card_.Path() / "Photos/p.jpg", "jpeg");
+  ASSERT_EQ(fs_.Mount(u"SD", card_.Path()), kSuccess);
+  struct Case {
+    std::u16string inner, folder;
+    ErrorCode error;
+    bool within;
+  };
+  const Case cases[] = {
+      {u"\\Docs", u"\\Docs", kSuccess, true},
+      {u"\\Docs\\Sub\\a.txt", u"\\Docs", kSuccess, true},
+      {u"\\Docs\\SUB", u"\\Docs\\sub", kSuccess, true},
+      {u"\\Docs", u"\\Docs\\Sub", kSuccess, false},
+      {u"\\Docs\\b.txt", u"\\Docs\\Sub", kSuccess, false},
+      {u"\\docs\\c.txt", u"\\Docs", kSuccess, false},
+      {u"\\Docs\\Sub", u"\\", kSuccess, true},
+      {u"\\SD\\Photos\\p.jpg", u"\\", kSuccess, true},
+      {u"\\SD\\Photos\\p.jpg", u"\\sd", kSuccess, true},
+      {u"\\SD\\Photos", u"\\Docs", kSuccess, false},
+      {u"\\Docs\\gone.txt", u"\\Docs", kErrorFileNotFound, false},
+      {u"\\Docs", u"\\Gone", kErrorFileNotFound, false},
+      {u"\\Gone\\x", u"\\Docs", kErrorPathNotFound, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.inner) + " in " + ToUtf8(c.folder));
+    bool within = !c.within;
+    EXPECT_EQ(fs_.IsWithin(c.inner, c.folder, &within), c.error);
+    EXPECT_EQ(within, c.within);
+  }
+}
+
 // A folder of the card's name made on the host after mounting stays hidden under the card.
 TEST_F(FileSystemCardTest, TheCardHidesAHostFolderOfItsName) {
   ASSERT_EQ(fs_.Mount(u"Storage Card", card_.Path()), kSuccess);
