@@ -125,36 +125,41 @@ bool PasteCommands::CopyFolderTree(std::u16string_view source, std::u16string_vi
 bool PasteCommands::CopyFolderInto(std::u16string_view source, std::u16string_view target,
                                    std::u16string_view writing) {
   platform::FileSystem& files = platform::Files();
-  // A source that is gone leaves nothing behind, not even the folder.
+  // Each folder is opened once for all its files, not walked to again for every one. A
+  // source that is gone leaves nothing behind, not even the folder.
+  platform::FolderHandle from;
+  if (files.OpenFolder(source, &from) != platform::kSuccess) return false;
   platform::FindData found;
-  if (files.Stat(source, &found) != platform::kSuccess || !(found.attributes & platform::kAttrDirectory))
-    return false;
   const bool existed = files.Stat(target, &found) == platform::kSuccess;
   if (existed && !(found.attributes & platform::kAttrDirectory)) return false;
   if (!existed && files.CreateDirectory(target) != platform::kSuccess) return false;
+  platform::FolderHandle into;
+  if (files.OpenFolder(target, &into) != platform::kSuccess) return false;
 
+  // The names and the folder bits are all a copy needs, in whatever order the folder holds them.
   std::vector<platform::FindData> entries;
-  const platform::ErrorCode listed = files.Find(JoinPath(source, u"*.*"), &entries);
+  const platform::ErrorCode listed =
+      files.Find(JoinPath(source, u"*.*"), &entries, platform::FindOptions{.sizesOnly = true});
   if (listed == platform::kErrorFileNotFound) return true;  // an empty folder
   if (listed != platform::kSuccess) return false;
 
   // Only a folder that was there before can be open in the tree already.
   const TreeItem shown = existed ? ExpandedItemOf(target) : platform::kNoTreeItem;
   for (const platform::FindData& entry : entries) {
-    const std::u16string from = JoinPath(source, entry.name);
-    const std::u16string to = JoinPath(target, entry.name);
-    const bool isNew = shown != platform::kNoTreeItem && !PathExists(to);
+    const std::u16string fromPath = JoinPath(source, entry.name);
+    const std::u16string toPath = JoinPath(target, entry.name);
+    const bool isNew = shown != platform::kNoTreeItem && !PathExists(toPath);
     if (entry.attributes & platform::kAttrDirectory) {
       // The folder being written may have appeared inside the source, whatever its
       // spelling: it is the copy's output, never its input.
       bool isOutput = false;
-      if (files.IsWithin(writing, from, &isOutput) == platform::kSuccess && isOutput) continue;
-      if (!CopyFolderInto(from, to, writing)) return false;
-    } else if (CopyFileReplacing(from, to) != platform::kSuccess) {
-      Report(kStrCopyFileFailed, from);
+      if (files.IsWithin(writing, fromPath, &isOutput) == platform::kSuccess && isOutput) continue;
+      if (!CopyFolderInto(fromPath, toPath, writing)) return false;
+    } else if (files.CopyFileReplacing(from, entry.name, into, entry.name) != platform::kSuccess) {
+      Report(kStrCopyFileFailed, fromPath);
       return false;
     }
-    if (isNew) frame_.Tree().PopulateFolder(to, shown, true);
+    if (isNew) frame_.Tree().PopulateFolder(toPath, shown, true);
   }
   return true;
 }

@@ -50,20 +50,13 @@ platform::ErrorCode ReplaceWithFile(std::u16string_view temporary, std::u16strin
 
 platform::ErrorCode CopyFileReplacing(std::u16string_view from, std::u16string_view to) {
   platform::FileSystem& files = platform::Files();
-  // Checked before the copy so that a doomed copy of a large file is not made first.
-  platform::FindData existing;
-  if (files.Stat(to, &existing) == platform::kSuccess &&
-      (existing.attributes & (platform::kAttrDirectory | platform::kAttrReadOnly | platform::kAttrInRom)))
-    return platform::kErrorAccessDenied;
-  const std::u16string temporary = TemporaryNameIn(ParentPathOf(to));
-  const platform::ErrorCode error = files.CopyFile(from, temporary, true);
-  if (error != platform::kSuccess) {
-    // The platform removes a failed copy itself; this only makes sure. A file that took
-    // the name meanwhile is someone else's and stays.
-    if (error != platform::kErrorFileExists) DiscardTemporary(temporary);
+  platform::FolderHandle source;
+  platform::FolderHandle target;
+  if (platform::ErrorCode error = files.OpenFolder(ParentPathOf(from), &source); error != platform::kSuccess)
     return error;
-  }
-  return ReplaceWithFile(temporary, to);
+  if (platform::ErrorCode error = files.OpenFolder(ParentPathOf(to), &target); error != platform::kSuccess)
+    return error;
+  return files.CopyFileReplacing(source, FileNameOf(from), target, FileNameOf(to));
 }
 
 }  // namespace ferrolind

@@ -15,7 +15,9 @@ namespace ferrolind {
 std::u16string TemporaryNameIn(std::u16string_view folder);
 
 // Copies the file `from` to `to`, replacing a file that is there. Read-only and in-ROM
-// targets are refused (kErrorAccessDenied), as is a folder of that name.
+// targets are refused (kErrorAccessDenied), as is a folder of that name. A folder copy
+// that copies many files opens the folders once and calls the file system's own
+// CopyFileReplacing, which this is made of.
 platform::ErrorCode CopyFileReplacing(std::u16string_view from, std::u16string_view to);
 
 // Moves the complete file `temporary` to `target` in one rename, replacing a file that is

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <numeric>
+#include <string>
 #include <utility>
 
 #include "platform/base/CaseFold.h"
@@ -288,23 +290,31 @@ ErrorCode FileSystem::Resolve(std::u16string_view path, Resolved* out) const {
   }
 
   out->givenName = ToUtf8(parts.back());
-  out->name = out->givenName;
-  if (fstatat(dir.Get(), out->name.c_str(), &out->st, AT_SYMLINK_NOFOLLOW) == 0) {
-    out->exists = true;
-  } else if (errno == ENOENT) {
-    std::string actual;
-    if (names_.Find(dir.Get(), parts.back(), &actual) &&
-        fstatat(dir.Get(), actual.c_str(), &out->st, AT_SYMLINK_NOFOLLOW) == 0) {
-      out->name = std::move(actual);
-      out->exists = true;
-    }
-  } else {
-    return FromErrno(errno);
-  }
+  if (ErrorCode error = LookUp(dir.Get(), parts.back(), &out->name, &out->st, &out->exists);
+      error != kSuccess)
+    return error;
+  if (!out->exists) out->name = out->givenName;
   if (!out->below.empty()) out->below += u'\\';
   out->below += FoldCase(FromUtf8(out->name));
   out->parent = std::move(dir);
   out->parentHost = std::move(host);
+  return kSuccess;
+}
+
+ErrorCode FileSystem::LookUp(int dir, std::u16string_view name, std::string* host, struct stat* st,
+                             bool* exists) const {
+  *exists = false;
+  *host = ToUtf8(name);
+  if (fstatat(dir, host->c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
+    *exists = true;
+    return kSuccess;
+  }
+  if (errno != ENOENT) return FromErrno(errno);
+  std::string actual;
+  if (names_.Find(dir, name, &actual) && fstatat(dir, actual.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
+    *host = std::move(actual);
+    *exists = true;
+  }
   return kSuccess;
 }
 
@@ -597,13 +607,15 @@ ErrorCode FileSystem::Open(std::u16string_view path, Access access, Disposition 
   return kErrorSharingViolation;
 }
 
-ErrorCode FileSystem::CopyContents(int from, int to, std::u16string_view toPath) const {
+ErrorCode FileSystem::CopyContents(int from, int to, std::u16string_view toPath, std::uint64_t size) const {
   // Chunks bound how far a copy runs past a fault that a test injects at an offset.
   constexpr std::size_t kChunk = 1 << 20;
   enum class Method { Range, SendFile, ReadWrite } method = Method::Range;
   std::unique_ptr<char[]> buffer;
   std::uint64_t offset = 0;
-  for (;;) {
+  // The size the source had when opened ends the copy without one more call to find the
+  // end; a source that shrank meanwhile ends it earlier.
+  while (offset < size) {
     if (ErrorCode error = AskFault(FaultPoint::Write, toPath, offset); error != kSuccess) return error;
     ssize_t n;
     if (method == Method::Range) {
@@ -640,6 +652,7 @@ ErrorCode FileSystem::CopyContents(int from, int to, std::u16string_view toPath)
     if (n == 0) return kSuccess;
     offset += static_cast<std::uint64_t>(n);
   }
+  return kSuccess;
 }
 
 ErrorCode FileSystem::CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) {
@@ -689,7 +702,7 @@ ErrorCode FileSystem::CopyFile(std::u16string_view from, std::u16string_view to,
     names_.Added(target.parent.Get(), outName);
   }
 
-  ErrorCode result = CopyContents(in.Get(), out.Get(), to);
+  ErrorCode result = CopyContents(in.Get(), out.Get(), to, static_cast<std::uint64_t>(inStat.st_size));
   if (result == kSuccess) {
     StoredAttributes copied;
     copied.bits = stored.bits & ~kRomBits;
@@ -710,6 +723,148 @@ ErrorCode FileSystem::CopyFile(std::u16string_view from, std::u16string_view to,
   if (close(out.Release()) != 0 && result == kSuccess) result = FromErrno(errno);
   if (result != kSuccess) unlinkat(target.parent.Get(), outName.c_str(), 0);
   return result;
+}
+
+ErrorCode FileSystem::OpenFolder(std::u16string_view path, FolderHandle* folder) const {
+  if (ErrorCode error = AskFault(FaultPoint::List, path, 0); error != kSuccess) return error;
+  Resolved entry;
+  if (ErrorCode error = Resolve(path, &entry); error != kSuccess) return error;
+  if (!entry.exists || !S_ISDIR(entry.st.st_mode)) return kErrorPathNotFound;
+  Fd fd =
+      entry.volumeTop
+          ? std::move(entry.parent)
+          : Fd(openat(entry.parent.Get(), entry.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.Valid()) return FromLookupErrno(errno);
+  *folder = FolderHandle(fd.Release(), std::u16string(path), entry.HostPath());
+  return kSuccess;
+}
+
+namespace {
+
+// One name in a folder: no separator, nothing the device could not name.
+bool IsOneName(std::u16string_view name) {
+  std::vector<std::u16string_view> parts;
+  return name.find(u'\\') == std::u16string_view::npos && ParsePath(name, false, &parts) == kSuccess &&
+         parts.size() == 1;
+}
+
+// Numbers only grow, so two temporary names of one process never meet.
+std::atomic<std::uint32_t> nextTemporary{1};
+
+}  // namespace
+
+ErrorCode FileSystem::ReadNames(FolderHandle& folder) const {
+  Fd dir(openat(folder.fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.Valid()) return FromLookupErrno(errno);
+  DirectoryReader reader(dir.Get());
+  const char* entry;
+  unsigned char type;
+  while (reader.Next(&entry, &type))
+    if (!DirectoryReader::IsDotName(entry)) folder.names_.insert(FoldCase(FromUtf8(entry)));
+  if (reader.Error() != 0) return FromErrno(reader.Error());
+  folder.listed_ = true;
+  return kSuccess;
+}
+
+ErrorCode FileSystem::CopyFileReplacing(const FolderHandle& from, std::u16string_view name, FolderHandle& to,
+                                        std::u16string_view newName) {
+  if (!from.IsOpen() || !to.IsOpen()) return kErrorInvalidHandle;
+  if (!IsOneName(name) || !IsOneName(newName)) return kErrorInvalidName;
+  const std::u16string targetPath = to.PathOf(newName);
+  if (ErrorCode error = AskFault(FaultPoint::Copy, from.PathOf(name), 0); error != kSuccess) return error;
+
+  // Opened as written first; only a name not found so is looked up ignoring case.
+  constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  Fd in(openat(from.fd_, ToUtf8(name).c_str(), kReadFlags));
+  if (!in.Valid() && errno == ENOENT) {
+    std::string sourceName;
+    struct stat st;
+    bool exists;
+    if (ErrorCode error = LookUp(from.fd_, name, &sourceName, &st, &exists); error != kSuccess) return error;
+    if (!exists) return kErrorFileNotFound;
+    in = Fd(openat(from.fd_, sourceName.c_str(), kReadFlags));
+  }
+  if (!in.Valid()) return errno == ELOOP ? kErrorAccessDenied : FromErrno(errno);
+  struct stat inStat;
+  if (fstat(in.Get(), &inStat) != 0) return FromErrno(errno);
+  if (!S_ISREG(inStat.st_mode)) return kErrorAccessDenied;
+  StoredAttributes stored;
+  if (int error = HostAttributes::Read(in.Get(), &stored); error != 0 && error != ENOTSUP)
+    return FromErrno(error);
+
+  // A new file is written under its own name and removed again should the copy fail. An
+  // existing one is checked before the copy (so that a doomed copy of a large file is not
+  // made first) and replaced through a temporary name and one rename.
+  if (!to.listed_ && ++to.writes_ > 1) {
+    if (ErrorCode error = ReadNames(to); error != kSuccess) return error;
+  }
+  const std::u16string key = FoldCase(newName);
+  std::string targetName;
+  std::string written;
+  Fd out;
+  for (bool known = !to.listed_ || to.names_.count(key) != 0; !out.Valid();) {
+    struct stat st;
+    bool exists = false;
+    if (known) {
+      if (ErrorCode error = LookUp(to.fd_, newName, &targetName, &st, &exists); error != kSuccess)
+        return error;
+    }
+    if (!exists) {
+      targetName = ToUtf8(newName);
+      out =
+          Fd(openat(to.fd_, targetName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+      // Someone else's file took the name meanwhile: it is looked up and replaced as any other.
+      if (!out.Valid() && (errno != EEXIST || known)) return FromErrno(errno);
+      known = true;
+      written = targetName;
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) return kErrorAccessDenied;
+    if (st.st_dev == inStat.st_dev && st.st_ino == inStat.st_ino) return kErrorSharingViolation;
+    std::uint32_t attributes;
+    if (ErrorCode error = ReadAttributes(to.fd_, targetName, to.host_, st, &attributes); error != kSuccess)
+      return error;
+    if (IsProtectedFile(attributes)) return kErrorAccessDenied;
+    while (!out.Valid()) {
+      written.assign("~fl").append(std::to_string(nextTemporary.fetch_add(1))).append(".tmp");
+      out = Fd(openat(to.fd_, written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+      if (!out.Valid() && errno != EEXIST) return FromErrno(errno);
+    }
+  }
+  const bool replaces = written != targetName;
+
+  ErrorCode result = CopyContents(in.Get(), out.Get(), to.PathOf(FromUtf8(written)),
+                                  static_cast<std::uint64_t>(inStat.st_size));
+  if (result == kSuccess && (stored.bits & ~kRomBits) != 0) {
+    StoredAttributes copied;
+    copied.bits = stored.bits & ~kRomBits;
+    if (int error = HostAttributes::Write(out.Get(), copied); error != 0 && error != ENOTSUP)
+      result = FromErrno(error);
+  }
+  const timespec times[2] = {{0, UTIME_NOW}, inStat.st_mtim};
+  if (result == kSuccess && futimens(out.Get(), times) != 0) result = FromErrno(errno);
+  // Read-only last, once the data is in; the host renames a read-only file as any other.
+  if (result == kSuccess && !(inStat.st_mode & S_IWUSR)) {
+    struct stat outStat;
+    if (fstat(out.Get(), &outStat) != 0 || fchmod(out.Get(), outStat.st_mode & 07555) != 0)
+      result = FromErrno(errno);
+  }
+  // Delayed allocation can report a full disk only now.
+  if (close(out.Release()) != 0 && result == kSuccess) result = FromErrno(errno);
+  if (replaces && result == kSuccess) result = AskFault(FaultPoint::Replace, targetPath, 0);
+  if (replaces && result == kSuccess && renameat(to.fd_, written.c_str(), to.fd_, targetName.c_str()) != 0)
+    result = errno == EISDIR || errno == ENOTEMPTY ? kErrorAccessDenied : FromErrno(errno);
+  if (result != kSuccess) {
+    unlinkat(to.fd_, written.c_str(), 0);
+    return result;
+  }
+  if (to.listed_) {
+    to.names_.insert(key);
+  } else {
+    // Keeps the folder's cached names valid after the change of its modification time.
+    names_.Added(to.fd_, targetName);
+  }
+  return kSuccess;
 }
 
 ErrorCode FileSystem::MoveAcross(int fromDir, const std::string& fromName, const std::string& fromHostDir,
@@ -735,7 +890,7 @@ ErrorCode FileSystem::MoveAcross(int fromDir, const std::string& fromName, const
     if (!in.Valid()) return FromErrno(errno);
     Fd out(openat(toDir, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out.Valid()) return FromErrno(errno);
-    ErrorCode result = CopyContents(in.Get(), out.Get(), toPath);
+    ErrorCode result = CopyContents(in.Get(), out.Get(), toPath, sx.stx_size);
     if (result == kSuccess) {
       if (int error = HostAttributes::Write(out.Get(), stored); error != 0 && error != ENOTSUP)
         result = FromErrno(error);

@@ -14,6 +14,7 @@
 #include "platform/base/ErrorCode.h"
 #include "platform/base/FileTime.h"
 #include "platform/storage/FileAttributes.h"
+#include "platform/storage/FolderHandle.h"
 #include "platform/storage/FolderNameCache.h"
 
 namespace platform {
@@ -136,6 +137,21 @@ class FileSystem {
   // read-only or in-ROM target; kErrorSharingViolation when `to` is `from` itself. A
   // failed copy leaves no target behind.
   ErrorCode CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
+  // Opens the folder `path` for the calls that take a FolderHandle. kErrorPathNotFound
+  // when it is missing or not a folder.
+  ErrorCode OpenFolder(std::u16string_view path, FolderHandle* folder) const;
+  // Copies the file `name` of `from` into `to` as `newName`, replacing a file of that name
+  // there (found ignoring case; it keeps its spelling). A replaced file keeps its old
+  // content until it has the new one: the data goes to a temporary name in `to` and takes
+  // the target's place in one rename. A new file is written under its name; which names
+  // `to` holds is read once, the first time it is written to. A failed
+  // copy leaves neither a temporary nor a new file behind. Data, attributes (not the ROM
+  // bits) and the last write time are copied; a read-only copy becomes read-only once
+  // its data is in. kErrorAccessDenied for a folder and for a read-only or in-ROM target;
+  // kErrorSharingViolation when the target is the source. Fault points: Copy on the
+  // source, Write on the file written, Replace on the target.
+  ErrorCode CopyFileReplacing(const FolderHandle& from, std::u16string_view name, FolderHandle& to,
+                              std::u16string_view newName);
   // Moves or renames a file or folder; fails with kErrorAlreadyExists when `to` exists
   // (another case of the same name is a rename), kErrorAccessDenied for a read-only or
   // in-ROM file, an in-ROM folder, a storage card or a folder moved into itself. Between
@@ -190,10 +206,16 @@ class FileSystem {
 
   ErrorCode AskFault(FaultPoint point, std::u16string_view path, std::uint64_t offset) const;
   ErrorCode Resolve(std::u16string_view path, Resolved* out) const;
+  // The entry `name` of the folder `dir`, as written or else ignoring case: its host
+  // name in `host` and its status in `st`; `exists` false when there is none.
+  ErrorCode LookUp(int dir, std::u16string_view name, std::string* host, struct stat* st, bool* exists) const;
   ErrorCode Describe(const Resolved& entry, FindData* data) const;
   ErrorCode List(std::u16string_view folder, std::u16string_view pattern, const FindOptions& options,
                  const FindVisitor& visit) const;
-  ErrorCode CopyContents(int from, int to, std::u16string_view toPath) const;
+  // Fills the folder's set of folded names from one reading of it.
+  ErrorCode ReadNames(FolderHandle& folder) const;
+  // Copies `size` bytes (fewer if the source ends sooner) from `from` to `to`.
+  ErrorCode CopyContents(int from, int to, std::u16string_view toPath, std::uint64_t size) const;
   ErrorCode MoveAcross(int fromDir, const std::string& fromName, const std::string& fromHostDir, int toDir,
                        const std::string& toName, const std::string& toHostDir,
                        const std::u16string& toPath) const;

@@ -520,8 +520,8 @@ TEST_F(PasteTest, TheNormalCursorShowsForEveryQuestionAndMessage) {
   EXPECT_NE(screens[1].find(Text(kStrFileExistsOverwrite, u"\\Dst\\a.txt")), std::string::npos) << screens[1];
   EXPECT_NE(screens[2].find(Text(kStrCopyFileFailed, u"\\Src\\a.txt")), std::string::npos) << screens[2];
   for (const std::string& screen : screens) EXPECT_EQ(screen.find("[wait]"), std::string::npos) << screen;
-  // The copy of b.txt and its replace.
-  EXPECT_EQ(whileCopying, (std::vector<bool>{true, true}));
+  // The copy of b.txt and its replace, and the copy of a.txt that its target refuses.
+  EXPECT_EQ(whileCopying, (std::vector<bool>{true, true, true}));
   EXPECT_FALSE(desktop.WaitCursor());
   EXPECT_EQ(Content("Dst/b.txt"), "new b");
   EXPECT_EQ(Content("Dst/a.txt"), "old a");

@@ -75,9 +75,10 @@ TEST_F(SafeCopyTest, EveryFailedStepKeepsTheTargetAndLeavesNoTemporaryFile) {
       {"nothing fails", {}},
       {"nothing fails, from a read-only file", {}, true, true},
       {"nothing fails, no target", {}, false, false, kSuccess, Outcome::New},
-      // A target that cannot be looked at is found by the rename all the same.
-      {"looking at the target", {{FaultPoint::List, 1, kErrorGenFailure}}},
-      {"looking for a free temporary name", {{FaultPoint::List, 2, kErrorGenFailure}}},
+      {"opening the source's folder", {{FaultPoint::List, 1, kErrorGenFailure}}, true, false,
+       kErrorGenFailure, Outcome::Old},
+      {"opening the target's folder", {{FaultPoint::List, 2, kErrorGenFailure}}, true, false,
+       kErrorGenFailure, Outcome::Old},
       {"starting the copy", {{FaultPoint::Copy, 1, kErrorAccessDenied}}, true, false,
        kErrorAccessDenied, Outcome::Old},
       {"writing the first chunk", {{FaultPoint::Write, 1, kErrorDiskFull}}, true, false, kErrorDiskFull,
@@ -88,13 +89,8 @@ TEST_F(SafeCopyTest, EveryFailedStepKeepsTheTargetAndLeavesNoTemporaryFile) {
        kErrorSharingViolation, Outcome::Old},
       {"putting a read-only copy in place", {{FaultPoint::Replace, 1, kErrorSharingViolation}}, true,
        true, kErrorSharingViolation, Outcome::Old},
-      {"putting the copy in place, and its first removal",
-       {{FaultPoint::Replace, 1, kErrorGenFailure}, {FaultPoint::Delete, 1, kErrorGenFailure}}, true,
-       false, kErrorGenFailure, Outcome::Old},
       {"writing, no target", {{FaultPoint::Write, 2, kErrorDiskFull}}, false, false, kErrorDiskFull,
        Outcome::Missing},
-      {"putting the copy in place, no target", {{FaultPoint::Replace, 1, kErrorGenFailure}}, false,
-       false, kErrorGenFailure, Outcome::Missing},
   };
   // clang-format on
 

@@ -243,6 +243,53 @@ TEST_F(FileSystemTest, TheTargetIsNeverMissingDuringAReplace) {
   EXPECT_EQ(Names(u"\\*"), NameList{u"a.txt"});
 }
 
+// Many files copied into one open folder: the folder's names are read once, yet a name
+// that is there in another case, or that someone else made meanwhile, is replaced, and a
+// read-only one is kept.
+TEST_F(FileSystemTest, CopiesIntoAnOpenFolderFindEveryNameThatIsThere) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
+    Put(std::string("Src/") + name, name);
+  Put("Dst/B.TXT", "old b");
+  Put("Dst/d.txt", "old d");
+  ASSERT_EQ(fs_.SetAttributes(u"\\Dst\\d.txt", kAttrReadOnly), kSuccess);
+  FolderHandle from;
+  FolderHandle to;
+  ASSERT_EQ(fs_.OpenFolder(u"\\Src", &from), kSuccess);
+  ASSERT_EQ(fs_.OpenFolder(u"\\dst", &to), kSuccess);
+  EXPECT_EQ(to.PathOf(u"x"), u"\\dst\\x");
+
+  struct Step {
+    const char* name;
+    const char* madeMeanwhile;  // on the host, just before the copy
+    ErrorCode result;
+  };
+  const Step steps[] = {
+      {"a.txt", nullptr, kSuccess},            // the first file, looked up on its own
+      {"b.txt", nullptr, kSuccess},            // the folder's names are read now: B.TXT
+      {"c.txt", "Dst/c.txt", kSuccess},        // made after the names were read
+      {"d.txt", nullptr, kErrorAccessDenied},  // read-only
+      {"e.txt", nullptr, kSuccess},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.madeMeanwhile) Put(step.madeMeanwhile, "someone else's");
+    const std::u16string name = FromUtf8(step.name);
+    EXPECT_EQ(fs_.CopyFileReplacing(from, name, to, name), step.result);
+  }
+  EXPECT_EQ(Names(u"\\Dst\\*"), (NameList{u"a.txt", u"B.TXT", u"c.txt", u"d.txt", u"e.txt"}));
+  EXPECT_EQ(Get("Dst/B.TXT"), "b.txt");
+  EXPECT_EQ(Get("Dst/c.txt"), "c.txt");
+  EXPECT_EQ(Get("Dst/d.txt"), "old d");
+  EXPECT_EQ(Get("Dst/e.txt"), "e.txt");
+
+  EXPECT_EQ(fs_.CopyFileReplacing(from, u"gone.txt", to, u"gone.txt"), kErrorFileNotFound);
+  EXPECT_EQ(fs_.CopyFileReplacing(from, u"a.txt", to, u"x\\y.txt"), kErrorInvalidName);
+  EXPECT_EQ(fs_.CopyFileReplacing(from, u"a.txt", from, u"A.TXT"), kErrorSharingViolation);
+  FolderHandle missing;
+  EXPECT_EQ(fs_.OpenFolder(u"\\Src\\a.txt", &missing), kErrorPathNotFound);
+  EXPECT_EQ(fs_.CopyFileReplacing(missing, u"a.txt", to, u"a.txt"), kErrorInvalidHandle);
+}
+
 // --- Storage cards -----------------------------------------------------------------------
 
 class FileSystemCardTest : public FileSystemTest {
