@@ -7,9 +7,10 @@
 
 namespace ferrolind {
 
-// Copies that never leave half a file: the data goes to a temporary name in the target's
-// folder first, and only a complete copy takes the target's place. An existing target
-// survives every failure unchanged, and no temporary file is left behind.
+// Writes that never cost the file they replace: a replacing file is complete under a
+// temporary name in the target's folder before one rename puts it in the target's place.
+// An existing target survives every failure unchanged, and no temporary file, nor a new
+// file half written, is left behind.
 
 // A name in `folder` that nothing has yet, for a temporary file ("~fl" + number + ".tmp").
 std::u16string TemporaryNameIn(std::u16string_view folder);
