@@ -1,5 +1,12 @@
 #include "main/DefaultDevice.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <system_error>
@@ -10,21 +17,39 @@
 
 namespace ferrolind_main {
 
-bool CreateDefaultDevice(const std::filesystem::path& dir, std::string* error) {
+namespace fs = std::filesystem;
+
+namespace {
+
+// An exclusive lock on a folder, held while the object lives.
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& folder)
+      : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    int result;
+    do {
+      result = flock(fd_, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// Lays the default device out in the new, empty folder `staging`.
+bool FillDevice(const fs::path& staging, std::string* error) {
   std::error_code ec;
-  if (std::filesystem::exists(dir, ec)) {
-    *error = dir.string() + " exists already";
-    return false;
-  }
-  // Built beside the final place and renamed into it, so an interrupted first start
-  // never leaves half a device that later starts would take for a whole one.
-  const auto staging = dir.parent_path() / (dir.filename().string() + ".new");
-  std::filesystem::remove_all(staging, ec);
-  std::filesystem::create_directories(staging, ec);
-  if (ec) {
-    *error = "Cannot create " + staging.string() + ": " + ec.message();
-    return false;
-  }
   std::string preset;
   for (const device_image::ImageEntry& entry : device_image::Entries()) {
     const std::string path = entry.path;
@@ -32,9 +57,9 @@ bool CreateDefaultDevice(const std::filesystem::path& dir, std::string* error) {
       preset.assign(reinterpret_cast<const char*>(entry.data), entry.size);
       continue;
     }
-    const auto target = staging / std::filesystem::u8path(path);
+    const auto target = staging / fs::u8path(path);
     if (entry.folder) {
-      std::filesystem::create_directories(target, ec);
+      fs::create_directories(target, ec);
     } else {
       std::ofstream out(target, std::ios::binary);
       out.write(reinterpret_cast<const char*>(entry.data), static_cast<std::streamsize>(entry.size));
@@ -45,16 +70,50 @@ bool CreateDefaultDevice(const std::filesystem::path& dir, std::string* error) {
       return false;
     }
   }
-  {
-    auto registry = platform::Registry::Open(staging / "registry.sqlite3", error);
-    if (!registry || !tools::RegCommands::Import(*registry, preset, error)) return false;
-  }
-  std::filesystem::rename(staging, dir, ec);
+  auto registry = platform::Registry::Open(staging / "registry.sqlite3", error);
+  return registry && tools::RegCommands::Import(*registry, preset, error);
+}
+
+}  // namespace
+
+bool PrepareDefaultDevice(const fs::path& dir, std::string* error) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(dir, ec))) return true;
+  fs::path target = dir;
+  if (target.filename().empty()) target = target.parent_path();
+  const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  fs::create_directories(parent, ec);
   if (ec) {
-    *error = "Cannot create " + dir.string() + ": " + ec.message();
+    *error = "Cannot create " + parent.string() + ": " + ec.message();
     return false;
   }
-  return true;
+  // Starts racing on a missing device take turns here: the first makes it whole, the
+  // others find it made.
+  const FolderLock lock(parent);
+  if (!lock.Held()) {
+    *error = "Cannot lock " + parent.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  if (fs::exists(fs::symlink_status(target, ec))) return true;
+
+  // A folder of our own, under a name no one else has, so that nothing of anyone else's
+  // is ever filled or removed; an interrupted start leaves it beside, never half a device.
+  std::string pattern = (parent / (target.filename().string() + ".new-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    *error = "Cannot create a folder beside " + target.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  const fs::path staging = pattern;
+  bool made = FillDevice(staging, error);
+  if (made) {
+    fs::rename(staging, target, ec);
+    if (ec) {
+      *error = "Cannot create " + target.string() + ": " + ec.message();
+      made = false;
+    }
+  }
+  if (!made) fs::remove_all(staging, ec);
+  return made;
 }
 
 }  // namespace ferrolind_main

@@ -72,15 +72,11 @@ int main(int argc, char** argv) {
   platform::SetDeviceLocale("cs");
 #endif
 
-  std::error_code ec;
-  if (!std::filesystem::exists(options.deviceDir, ec)) {
-    std::string error;
-    if (!ferrolind_main::CreateDefaultDevice(options.deviceDir, &error)) {
-      std::cerr << "ferrolind: " << error << "\n";
-      return kExitDeviceFailed;
-    }
-  }
   std::string error;
+  if (!ferrolind_main::PrepareDefaultDevice(options.deviceDir, &error)) {
+    std::cerr << "ferrolind: " << error << "\n";
+    return kExitDeviceFailed;
+  }
   const auto device = platform::Device::Open(options.deviceDir, &error);
   if (!device) {
     std::cerr << "ferrolind: " << error << "\n";
