@@ -44,6 +44,7 @@ TreeItem& TreeView::FirstOf(TreeItem parent) {
 TreeItem& TreeView::LastOf(TreeItem parent) { return parent == kNoTreeItem ? lastRoot_ : Get(parent)->last; }
 
 void TreeView::Link(TreeItem item, TreeItem parent, TreeItem after) {
+  RowsChanged();
   Node& node = *Get(item);
   node.parent = parent;
   node.prev = after;
@@ -62,6 +63,7 @@ void TreeView::Link(TreeItem item, TreeItem parent, TreeItem after) {
 }
 
 void TreeView::Unlink(TreeItem item) {
+  RowsChanged();
   Node& node = *Get(item);
   if (node.prev == kNoTreeItem) {
     FirstOf(node.parent) = node.next;
@@ -114,6 +116,7 @@ bool TreeView::IsInside(TreeItem item, TreeItem ancestor) const {
 }
 
 void TreeView::EraseSubtree(TreeItem item) {
+  RowsChanged();
   // Iteratively, so that deep trees cannot overflow the stack.
   std::vector<TreeItem> pending{item};
   while (!pending.empty()) {
@@ -129,6 +132,7 @@ bool TreeView::DeleteItem(TreeItem item) {
   if (item == TVI_ROOT || item == kNoTreeItem) {
     if (item == kNoTreeItem) return false;
     nodes_.clear();
+    RowsChanged();
     firstRoot_ = lastRoot_ = top_ = kNoTreeItem;
     if (caret_ != kNoTreeItem) {
       const TreeItem old = caret_;
@@ -235,7 +239,10 @@ bool TreeView::SetItemState(TreeItem item, std::uint32_t state, std::uint32_t ma
   if (!node) return false;
   mask &= ~TVIS_SELECTED;  // the focus moves only through SelectItem
   node->state = (node->state & ~mask) | (state & mask);
-  if (mask & TVIS_EXPANDED) FixScroll();
+  if (mask & TVIS_EXPANDED) {
+    RowsChanged();
+    FixScroll();
+  }
   Changed();
   return true;
 }
@@ -309,6 +316,30 @@ bool TreeView::IsShown(TreeItem item) const {
   return true;
 }
 
+void TreeView::MakeRows() const {
+  rows_.clear();
+  for (TreeItem item = firstRoot_; item != kNoTreeItem; item = NextVisible(item)) {
+    Get(item)->row = static_cast<int>(rows_.size());
+    rows_.push_back(item);
+  }
+  rowsValid_ = true;
+}
+
+int TreeView::RowOf(TreeItem item) const {
+  if (!rowsValid_) MakeRows();
+  const Node* node = Get(item);
+  // A row number is only as good as the list it came from.
+  if (!node || node->row < 0 || static_cast<std::size_t>(node->row) >= rows_.size() ||
+      rows_[node->row] != item)
+    return -1;
+  return node->row;
+}
+
+int TreeView::ShownCount() const {
+  if (!rowsValid_) MakeRows();
+  return static_cast<int>(rows_.size());
+}
+
 // --- showing ---
 
 TreeItemInfo TreeView::Info(TreeItem item) const {
@@ -336,6 +367,7 @@ bool TreeView::Expand(TreeItem item, std::uint32_t action) {
   // The parent may have changed the tree, even deleted the item.
   node = Get(item);
   if (!node) return false;
+  RowsChanged();
   if (expanding) {
     node->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
   } else {
@@ -397,16 +429,8 @@ bool TreeView::EnsureVisible(TreeItem item) {
   TreeItem row = top_;
   for (int i = 0; i < rows && row != kNoTreeItem; ++i, row = NextVisible(row))
     if (row == item) return true;
-  // Above the page or below it: one walk through the shown items tells which.
-  bool itemFirst = false;
-  for (TreeItem r = firstRoot_; r != kNoTreeItem; r = NextVisible(r)) {
-    if (r == item) {
-      itemFirst = true;
-      break;
-    }
-    if (r == top_) break;
-  }
-  if (itemFirst) {
+  // Above the page or below it.
+  if (RowOf(item) < RowOf(top_)) {
     top_ = item;
   } else {
     // The item becomes the last row.
@@ -462,10 +486,8 @@ void TreeView::Relink(TreeItem parent, const std::vector<TreeItem>& order) {
   // whichever item now stands there, so an unscrolled tree starts with its first item.
   int topRow = -1;
   const bool rowsChange = parent == kNoTreeItem || (IsShown(parent) && IsExpanded(parent));
-  if (rowsChange && Get(top_) && IsShown(top_)) {
-    topRow = 0;
-    for (TreeItem row = firstRoot_; row != kNoTreeItem && row != top_; row = NextVisible(row)) ++topRow;
-  }
+  if (rowsChange) topRow = RowOf(top_);
+  RowsChanged();
   TreeItem previous = kNoTreeItem;
   for (TreeItem item : order) {
     Node& node = *Get(item);
@@ -480,8 +502,7 @@ void TreeView::Relink(TreeItem parent, const std::vector<TreeItem>& order) {
   }
   LastOf(parent) = previous;
   if (topRow >= 0) {
-    top_ = firstRoot_;
-    for (int i = 0; i < topRow && NextVisible(top_) != kNoTreeItem; ++i) top_ = NextVisible(top_);
+    top_ = rows_.empty() ? kNoTreeItem : rows_[std::min<std::size_t>(topRow, ShownCount() - 1)];
     FixScroll();
   }
   Changed();
@@ -635,11 +656,8 @@ void TreeView::Paint(Canvas& canvas) {
   const int rows = VisibleRowCount();
 
   // A thin scroll bar when the rows do not all fit.
-  int total = 0, topIndex = 0;
-  for (TreeItem r = firstRoot_; r != kNoTreeItem; r = NextVisible(r)) {
-    if (r == top_) topIndex = total;
-    ++total;
-  }
+  const int total = ShownCount();
+  const int topIndex = std::max(0, RowOf(top_));
   int right = client.right;
   if (total > rows) {
     right -= 4;

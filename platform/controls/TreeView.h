@@ -195,6 +195,7 @@ class TreeView : public Window {
     int image = 0, selectedImage = 0;
     bool children = false;
     std::uint32_t param = 0, state = 0;
+    mutable int row = -1;  // its place among the shown items, while rowsValid_
   };
 
   Node* Get(TreeItem item);
@@ -202,6 +203,13 @@ class TreeView : public Window {
   bool HasButton(const Node& node) const { return node.children || node.first != kNoTreeItem; }
   int Level(TreeItem item) const;
   bool IsShown(TreeItem item) const;  // every ancestor expanded
+  // The item's place among the shown items from the first (-1 when not shown), and how
+  // many are shown. Both are read from a list made after the last change of the shown
+  // items, so that moving through a long list costs no walk from its start.
+  int RowOf(TreeItem item) const;
+  int ShownCount() const;
+  void MakeRows() const;
+  void RowsChanged() { rowsValid_ = false; }
   bool IsInside(TreeItem item, TreeItem ancestor) const;
   TreeItem& FirstOf(TreeItem parent);
   TreeItem& LastOf(TreeItem parent);
@@ -226,6 +234,8 @@ class TreeView : public Window {
   TreeItem top_ = kNoTreeItem;
   bool redraw_ = true;
   bool swallowChar_ = false;
+  mutable bool rowsValid_ = false;
+  mutable std::vector<TreeItem> rows_;  // the shown items in display order
   std::shared_ptr<const ImageList> images_;
 };
 
