@@ -33,7 +33,11 @@ void ShowNewItem(ExplorerTree& tree, std::u16string_view path, platform::TreeIte
   tree.PopulateFolder(path, parent, true);
 }
 
-void ReportFailure(platform::Hwnd owner, std::uint32_t textId) {
+// A name too long for the file system is said as such where the translation can say it;
+// anything else gets the command's own message.
+void ReportFailure(platform::Hwnd owner, std::uint32_t textId, platform::ErrorCode error) {
+  if (error == platform::kErrorNameTooLong && ActiveResources().String(kStrNameTooLong))
+    textId = kStrNameTooLong;
   platform::MessageBox(owner, LoadString(textId), LoadString(kStrErrorCaption),
                        platform::MB_OK | platform::MB_ICONSTOP);
 }
@@ -58,15 +62,17 @@ void NameCommands::CreateNew(bool isFile) {
   if (isFile) {
     // CreateNew: an existing file of that name is never overwritten.
     platform::FileHandle file;
-    if (platform::Files().Open(path, platform::Access::Write, platform::Disposition::CreateNew,
-                               platform::kAttrNormal, &file) != platform::kSuccess) {
-      ReportFailure(frame_.Handle(), kStrCreateFileFailed);
+    if (const platform::ErrorCode error = platform::Files().Open(
+            path, platform::Access::Write, platform::Disposition::CreateNew, platform::kAttrNormal, &file);
+        error != platform::kSuccess) {
+      ReportFailure(frame_.Handle(), kStrCreateFileFailed, error);
       return;
     }
     // Nothing was written, so a failed close loses nothing: the new, empty file is there.
     static_cast<void>(file.Close());
-  } else if (platform::Files().CreateDirectory(path) != platform::kSuccess) {
-    ReportFailure(frame_.Handle(), kStrCreateFolderFailed);
+  } else if (const platform::ErrorCode error = platform::Files().CreateDirectory(path);
+             error != platform::kSuccess) {
+    ReportFailure(frame_.Handle(), kStrCreateFolderFailed, error);
     return;
   }
   ShowNewItem(tree, path, destination.item);
@@ -86,8 +92,9 @@ void NameCommands::RenameItem() {
   if (dialog.Name() == FileNameOf(oldPath)) return;
 
   const std::u16string newPath = JoinPath(folder, dialog.Name());
-  if (platform::Files().MoveFile(oldPath, newPath) != platform::kSuccess) {
-    ReportFailure(frame_.Handle(), kStrRenameFailed);
+  if (const platform::ErrorCode error = platform::Files().MoveFile(oldPath, newPath);
+      error != platform::kSuccess) {
+    ReportFailure(frame_.Handle(), kStrRenameFailed, error);
     return;
   }
   // Children build their paths from the texts above them, so they follow; so must the

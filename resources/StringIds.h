@@ -204,7 +204,10 @@ inline constexpr std::uint32_t kStrQuestionNo = 167;
 // Reads "1" in a translation that has string 153.
 inline constexpr std::uint32_t kStrHasMailOrMmsText = 168;
 
+// Said when a new name is longer than the file system keeps (not in every translation).
+inline constexpr std::uint32_t kStrNameTooLong = 169;
+
 inline constexpr std::uint32_t kStrLastItalian = 151;
-inline constexpr std::uint32_t kStrLast = 168;
+inline constexpr std::uint32_t kStrLast = 169;
 
 }  // namespace ferrolind

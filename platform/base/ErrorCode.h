@@ -34,6 +34,7 @@ enum class [[nodiscard]] ErrorCode : std::uint32_t{
     kErrorDirNotEmpty = 145,
     kErrorBadPathName = 161,
     kErrorAlreadyExists = 183,
+    kErrorNameTooLong = 206,  // a name longer than the file system keeps
     kErrorMoreData = 234,
     kErrorNoMoreItems = 259,
     kErrorBadDatabase = 1009,  // the registry file is damaged

@@ -97,7 +97,7 @@ ErrorCode FromErrno(int error) {
     case ENOTEMPTY: return kErrorDirNotEmpty;
     case ENOSPC:
     case EDQUOT: return kErrorDiskFull;
-    case ENAMETOOLONG: return kErrorInvalidName;
+    case ENAMETOOLONG: return kErrorNameTooLong;
     case EMFILE:
     case ENFILE: return kErrorTooManyOpenFiles;
     case ENOMEM: return kErrorNotEnoughMemory;
@@ -154,7 +154,7 @@ ErrorCode ParsePath(std::u16string_view path, bool wildcardLast, std::vector<std
       }
     }
     // Each UTF-16 unit is at most three UTF-8 bytes; only long names need measuring.
-    if (part.size() * 3 > NAME_MAX && ToUtf8(part).size() > NAME_MAX) return kErrorInvalidName;
+    if (part.size() * 3 > NAME_MAX && ToUtf8(part).size() > NAME_MAX) return kErrorNameTooLong;
     parts->push_back(part);
     if (last) return kSuccess;
     start = end + 1;

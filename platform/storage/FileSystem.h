@@ -103,7 +103,8 @@ class FileSystem {
   const std::filesystem::path& HostRoot() const { return hostRoot_; }
 
   // Maps a device path to its host path; kErrorBadPathName / kErrorInvalidName for
-  // paths that are not allowed ("..", ".", empty middle component, NUL, "/").
+  // paths that are not allowed ("..", ".", empty middle component, NUL, "/"), and
+  // kErrorNameTooLong for a name longer than the host keeps (255 bytes of UTF-8).
   ErrorCode ToHostPath(std::u16string_view path, std::filesystem::path* host) const;
 
   // Lists `pattern` ("\Folder\*.*", "\Folder\*a?b*", or one exact path): matching

@@ -206,6 +206,7 @@ std::map<std::uint32_t, std::u16string> Strings() {
       {kStrQuestionYes, u"Yes"},
       {kStrQuestionNo, u"Ne"},
       {kStrHasMailOrMmsText, u"1"},
+      {kStrNameTooLong, u"Jméno je příliš dlouhé!"},
   };
 }
 

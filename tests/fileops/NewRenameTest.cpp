@@ -120,6 +120,54 @@ INSTANTIATE_TEST_SUITE_P(
                       ExistingName{"FolderOverFile", false, "Nová složka", false, kStrCreateFolderFailed}),
     [](const ::testing::TestParamInfo<ExistingName>& info) { return std::string(info.param.name); });
 
+// 130 two-byte letters are more than the 255 bytes a host name holds: the message says
+// the name is too long, not that the command failed, and nothing is made or renamed.
+enum class NameCommand { NewFile, NewFolder, Rename };
+
+struct LongName {
+  const char* name;
+  NameCommand command;
+};
+
+void PrintTo(const LongName& c, std::ostream* os) { *os << c.name; }
+
+class LongNameTest : public NewRenameTest, public ::testing::WithParamInterface<LongName> {};
+
+TEST_P(LongNameTest, IsSaidToBeTooLong) {
+  File("Docs/a.txt", "keep");
+  Create();
+  const TreeItem docs = Open(u"Docs");
+  const Strings before = Listing();
+  switch (GetParam().command) {
+    case NameCommand::NewFile:
+      Focus(docs);
+      MenuNewFile();
+      break;
+    case NameCommand::NewFolder:
+      Focus(docs);
+      MenuNewFolder();
+      break;
+    case NameCommand::Rename:
+      Focus(Find(u"a.txt", docs));
+      MenuRename();
+      break;
+  }
+  input.Type(std::u16string(130, u'č')).Press(VK_TSOFT1);
+  Capture();
+  input.Press(VK_TSOFT1);  // the message
+  input.Run();
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_TRUE(ShowsMessage(screens[0], kStrNameTooLong)) << screens[0];
+  EXPECT_EQ(Listing(), before);
+  EXPECT_EQ(Content("Docs/a.txt"), "keep");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, LongNameTest,
+                         ::testing::Values(LongName{"NewFile", NameCommand::NewFile},
+                                           LongName{"NewFolder", NameCommand::NewFolder},
+                                           LongName{"Rename", NameCommand::Rename}),
+                         [](const ::testing::TestParamInfo<LongName>& info) { return info.param.name; });
+
 TEST_F(NewRenameTest, RenamingFoldersUpdatesTheirEntriesAndTheEntriesInsideThem) {
   File("Docs/a.txt");
   File("Pics/p.png");

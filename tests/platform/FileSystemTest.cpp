@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadPath{std::u16string(u"\\a\\x\0y", 6), kErrorInvalidName}, BadPath{u"\\a\\x:y", kErrorInvalidName},
         BadPath{u"\\a\\x\u0001y", kErrorInvalidName}, BadPath{u"\\a\\*\\b", kErrorInvalidName},
         BadPath{std::u16string(u"\\a\\x") + char16_t(0xD800), kErrorInvalidName},
-        BadPath{u"\\" + std::u16string(300, u'n'), kErrorInvalidName}));
+        BadPath{u"\\" + std::u16string(300, u'n'), kErrorNameTooLong},
+        // The host keeps 255 bytes of a name: 128 two-byte letters are too many.
+        BadPath{u"\\" + std::u16string(128, u'č'), kErrorNameTooLong}));
 
 TEST_F(FileSystemTest, RootIsTheBackslashOrNothingAndAFolderMayEndInABackslash) {
   Put("Docs/a.txt", "a");

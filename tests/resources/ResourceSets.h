@@ -20,7 +20,7 @@ struct Translation {
   bool hasFileTypeEditor;  // menus 124, 125 and the question box menu 126
 };
 
-inline const Translation kCzech{"Czech", &CzechResources, 168, true};
+inline const Translation kCzech{"Czech", &CzechResources, 169, true};
 inline const Translation kItalian{"Italian", &ItalianResources, 151, false};
 
 inline std::ostream& operator<<(std::ostream& out, const Translation& t) { return out << t.name; }
