@@ -30,7 +30,8 @@ void ReportFailure(platform::Hwnd owner, std::uint32_t textId, std::u16string_vi
 
 DeleteCommands::DeleteCommands(FrameContext& frame) : frame_(frame) {}
 
-bool DeleteCommands::DeleteFolderTree(std::u16string_view folder, platform::Hwnd owner) {
+bool DeleteCommands::DeleteFolderTree(std::u16string_view folder, platform::Hwnd owner,
+                                      std::u16string* reported) {
   std::vector<platform::FindData> entries;
   // An empty folder lists nothing; a folder that cannot be listed fails at its removal,
   // which is reported. A failed listing leaves `entries` empty.
@@ -38,23 +39,28 @@ bool DeleteCommands::DeleteFolderTree(std::u16string_view folder, platform::Hwnd
   for (const platform::FindData& entry : entries) {
     const std::u16string path = JoinPath(folder, entry.name);
     if (entry.attributes & platform::kAttrDirectory) {
-      if (!DeleteFolderTree(path, owner)) return false;
+      if (!DeleteFolderTree(path, owner, reported)) return false;
     } else if (platform::Files().DeleteFile(path) != platform::kSuccess) {
       ReportFailure(owner, kStrDeleteFileFailed, path);
+      if (reported) *reported = path;
       return false;
     }
   }
   if (platform::Files().RemoveDirectory(folder) != platform::kSuccess) {
     ReportFailure(owner, kStrDeleteFolderFailed, folder);
+    if (reported) *reported = std::u16string(folder);
     return false;
   }
   return true;
 }
 
 bool DeleteCommands::DeleteEntry(std::u16string_view path, bool isFolder) {
-  const bool deleted = isFolder ? DeleteFolderTree(path, frame_.Handle())
+  std::u16string reported;
+  const bool deleted = isFolder ? DeleteFolderTree(path, frame_.Handle(), &reported)
                                 : platform::Files().DeleteFile(path) == platform::kSuccess;
-  if (!deleted)
+  // A folder that could not be removed itself has had its message; the same box twice
+  // would only make the user answer it twice.
+  if (!deleted && reported != path)
     ReportFailure(frame_.Handle(), isFolder ? kStrDeleteFolderFailed : kStrDeleteFileFailed, path);
   return deleted;
 }

@@ -25,8 +25,10 @@ class DeleteCommands {
   // Deletes `folder` with everything in it, depth first in listing order, stopping at
   // the first failure: a file that cannot be deleted is reported with string 39, a
   // folder that cannot be removed with string 38 (messages owned by `owner`). What was
-  // deleted before the failure stays deleted.
-  static bool DeleteFolderTree(std::u16string_view folder, platform::Hwnd owner);
+  // deleted before the failure stays deleted. `reported`, when given, receives the path
+  // the failure's message named.
+  static bool DeleteFolderTree(std::u16string_view folder, platform::Hwnd owner,
+                               std::u16string* reported = nullptr);
 
  private:
   // Removes the tree item that shows `path`, if `item` still does.

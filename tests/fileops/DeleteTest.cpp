@@ -99,6 +99,26 @@ TEST_F(DeleteTest, AReadOnlyFileStopsAFolderWithTwoMessages) {
   EXPECT_EQ(Find(u"Docs"), docs);
 }
 
+// A folder whose contents go but which cannot be removed itself is reported once: the
+// same box twice would only have the user answer it twice.
+TEST_F(DeleteTest, AFolderThatCannotBeRemovedIsReportedOnce) {
+  File("Docs/a.txt");
+  Create();
+  ReadOnly(u"\\Docs");
+  Focus(Find(u"Docs"));
+  DeleteFocused(VK_TSOFT1);
+  Capture();
+  input.Press(VK_TSOFT1);
+  Capture();
+  input.Run();
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_TRUE(ShowsMessage(screens[1], kStrDeleteFolderFailed, u"\\Docs")) << screens[1];
+  // After the one message the tree is back, with no box left to answer.
+  EXPECT_EQ(screens[2].find("Chyba vznik"), std::string::npos) << screens[2];
+  EXPECT_EQ(Listing(), Strings{"Docs/"});
+  EXPECT_TRUE(input.Done());
+}
+
 // The wait cursor is up while files are deleted; each failure message is read with the
 // normal cursor, and the normal cursor is back when the command ends.
 TEST_F(DeleteTest, TheMessagesOfAFailedDeletionShowTheNormalCursor) {
