@@ -103,8 +103,7 @@ void ExplorerTree::DeleteChildren(TreeItem item) {
     tree_->DeleteItem(child);
 }
 
-TreeItem ExplorerTree::InsertEntry(TreeItem parent, std::u16string_view folder,
-                                   std::u16string_view foldedFolder, std::u16string_view name,
+TreeItem ExplorerTree::InsertEntry(TreeItem parent, std::u16string_view folder, std::u16string_view name,
                                    std::uint32_t attributes, bool withinSelection) {
   const std::u16string path = JoinPath(folder, name);
   platform::TreeInsert insert;
@@ -125,8 +124,7 @@ TreeItem ExplorerTree::InsertEntry(TreeItem parent, std::u16string_view folder,
     tree_->SetItemState(item, platform::IndexToOverlayMask(kShortcutOverlay), platform::TVIS_OVERLAYMASK);
   if (withinSelection) {
     MarkItem(item, markState_, stateMask_);
-  } else if (const int index = selection_.FindFolded(JoinPath(foldedFolder, platform::FoldCase(name)));
-             index >= 0) {
+  } else if (const int index = selection_.Find(path); index >= 0) {
     MarkItem(item, markState_, stateMask_);
     selection_.SetItem(static_cast<std::size_t>(index), item);
   }
@@ -144,10 +142,9 @@ void ExplorerTree::PopulateFolder(std::u16string_view path, TreeItem parent, boo
   if (!found) return;
 
   const bool withinSelection = selection_.IsWithinEntry(folder);
-  const std::u16string foldedFolder = platform::FoldCase(folder);
   TreeItem last = kNoTreeItem;
   for (const platform::FindData& entry : entries)
-    last = InsertEntry(parent, folder, foldedFolder, entry.name, entry.attributes, withinSelection);
+    last = InsertEntry(parent, folder, entry.name, entry.attributes, withinSelection);
 
   if (singleItem) {
     if (last != kNoTreeItem) {

@@ -68,8 +68,7 @@ class ExplorerTree {
 
  private:
   platform::TreeItem InsertEntry(platform::TreeItem parent, std::u16string_view folder,
-                                 std::u16string_view foldedFolder, std::u16string_view name,
-                                 std::uint32_t attributes, bool withinSelection);
+                                 std::u16string_view name, std::uint32_t attributes, bool withinSelection);
   void SortLevel(platform::TreeItem parent);
   void SortAll();
 

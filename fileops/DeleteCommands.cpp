@@ -101,7 +101,7 @@ bool DeleteCommands::DropEntriesWithin(std::u16string_view path) {
     // The item's own entry goes even when the deletion failed. Entries inside a folder
     // go with what was deleted of it, and so do their tree items; what a failure left
     // behind stays selected.
-    if (!PathEquals(entry.path, path)) {
+    if (entry.path != path) {
       if (!IsPathBelowIgnoringCase(entry.path, path) || PathExists(entry.path)) continue;
       RemoveTreeItem(entry.item, entry.path);
     }

@@ -1,15 +1,12 @@
 #include "model/SelectionSet.h"
 
-#include "platform/base/CaseFold.h"
 #include "util/PathText.h"
 
 namespace ferrolind {
 
-int SelectionSet::Find(std::u16string_view path) const { return FindFolded(platform::FoldCase(path)); }
-
-int SelectionSet::FindFolded(const std::u16string& foldedPath) const {
+int SelectionSet::Find(std::u16string_view path) const {
   if (index_.empty()) return -1;
-  const auto it = index_.find(foldedPath);
+  const auto it = index_.find(std::u16string(path));
   return it == index_.end() ? -1 : static_cast<int>(it->second);
 }
 
@@ -20,16 +17,16 @@ bool SelectionSet::IsWithinEntry(std::u16string_view path) const {
 }
 
 void SelectionSet::Append(SelectionEntry entry) {
-  index_[platform::FoldCase(entry.path)] = entries_.size();
+  index_[entry.path] = entries_.size();
   entries_.push_back(std::move(entry));
 }
 
 void SelectionSet::RemoveAt(std::size_t index) {
-  index_.erase(platform::FoldCase(entries_[index].path));
+  index_.erase(entries_[index].path);
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
   // Only the entries after it moved; removing the last one, as the operations that walk
   // the set backwards do, costs nothing more.
-  for (std::size_t i = index; i < entries_.size(); ++i) index_[platform::FoldCase(entries_[i].path)] = i;
+  for (std::size_t i = index; i < entries_.size(); ++i) index_[entries_[i].path] = i;
   EndModeWhenEmpty();
 }
 
@@ -48,15 +45,15 @@ void SelectionSet::Clear() {
 }
 
 void SelectionSet::SetPath(std::size_t index, std::u16string path) {
-  index_.erase(platform::FoldCase(entries_[index].path));
+  index_.erase(entries_[index].path);
   entries_[index].path = std::move(path);
-  index_[platform::FoldCase(entries_[index].path)] = index;
+  index_[entries_[index].path] = index;
 }
 
 std::size_t SelectionSet::RenameWithin(std::u16string_view from, std::u16string_view to) {
   std::size_t renamed = 0;
   for (SelectionEntry& entry : entries_) {
-    if (!IsPathBelowIgnoringCase(entry.path, from, true)) continue;
+    if (!IsPathBelow(entry.path, from, true)) continue;
     entry.path = std::u16string(to) + entry.path.substr(from.size());
     ++renamed;
   }
@@ -66,7 +63,7 @@ std::size_t SelectionSet::RenameWithin(std::u16string_view from, std::u16string_
 
 void SelectionSet::Reindex() {
   index_.clear();
-  for (std::size_t i = 0; i < entries_.size(); ++i) index_[platform::FoldCase(entries_[i].path)] = i;
+  for (std::size_t i = 0; i < entries_.size(); ++i) index_[entries_[i].path] = i;
 }
 
 void SelectionSet::EndModeWhenEmpty() {

@@ -15,8 +15,10 @@ namespace ferrolind {
 
 // The files and folders the user gathered anywhere in the tree, in the order added,
 // with the clipboard mode beside them. An empty set has no clipboard mode: emptying the
-// set ends the mode, and a mode asked for while it is empty stays None. Paths are unique ignoring case; a
-// lookup by path goes through an index, so large selections stay fast.
+// set ends the mode, and a mode asked for while it is empty stays None. An entry is its
+// path exactly as the listing gave it: the host may hold names that differ only in case,
+// and an entry must never stand for a file the user did not mark. A lookup by path goes
+// through an index, so large selections stay fast.
 class SelectionSet {
  public:
   std::size_t Count() const { return entries_.size(); }
@@ -27,11 +29,8 @@ class SelectionSet {
   ClipboardMode Mode() const { return mode_; }
   void SetMode(ClipboardMode mode) { mode_ = entries_.empty() ? ClipboardMode::None : mode; }
 
-  // Index of the entry whose path equals `path` ignoring case, or -1.
+  // Index of the entry whose path is `path`, or -1.
   int Find(std::u16string_view path) const;
-  // The same for a path already folded with platform::FoldCase, for callers that look up
-  // many names of one folder and fold the folder's part once.
-  int FindFolded(const std::u16string& foldedPath) const;
   // True when `path` is an entry's path or lies below one (case-sensitive prefix
   // followed by "\"), as the tree decides whether a folder's items show marked.
   bool IsWithinEntry(std::u16string_view path) const;
@@ -43,9 +42,8 @@ class SelectionSet {
   void Clear();
   void SetItem(std::size_t index, platform::TreeItem item) { entries_[index].item = item; }
   void SetPath(std::size_t index, std::u16string path);
-  // Entries that are `from` or lie below it (ignoring case, as the device's names do)
-  // take `to` in place of that part of their paths, as the content of a renamed folder
-  // does. Answers how many changed.
+  // Entries that are `from` or lie below it take `to` in place of that part of their
+  // paths, as the content of a renamed folder does. Answers how many changed.
   std::size_t RenameWithin(std::u16string_view from, std::u16string_view to);
 
  private:
@@ -53,7 +51,7 @@ class SelectionSet {
   void EndModeWhenEmpty();
 
   std::vector<SelectionEntry> entries_;
-  std::unordered_map<std::u16string, std::size_t> index_;  // folded path -> position
+  std::unordered_map<std::u16string, std::size_t> index_;  // path -> position
   ClipboardMode mode_ = ClipboardMode::None;
 };
 

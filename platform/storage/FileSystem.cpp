@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <numeric>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/base/CaseFold.h"
@@ -175,6 +176,12 @@ bool IsAddressable(std::string_view host, std::u16string_view name) {
   }
   // Invalid UTF-8 does not survive the trip to the phone's text and back.
   return ascii || ToUtf8(name) == host;
+}
+
+// Of two names that differ only in case, whether `name` is the one the phone sees: the
+// smallest host name, as a lookup ignoring case finds it.
+bool IsShownTwinOf(std::u16string_view name, std::u16string_view other) {
+  return ToUtf8(name) < ToUtf8(other);
 }
 
 std::uint32_t ComposeAttributes(mode_t mode, std::uint32_t stored) {
@@ -403,22 +410,40 @@ ErrorCode FileSystem::Find(std::u16string_view pattern, std::vector<FindData>* e
     return true;
   });
   if (error != kSuccess) return error;
-  if (options.sizesOnly) {
-    *entries = std::move(found);
-    return kSuccess;
-  }
 
   std::vector<std::u16string> keys;
   keys.reserve(found.size());
   for (const FindData& entry : found) keys.push_back(FoldCase(entry.name));
+  // Of names that differ only in case the phone can address one, the one a lookup
+  // ignoring case finds; the others are not listed, so no operation reaches them.
+  if (options.sizesOnly) {
+    std::unordered_map<std::u16string_view, std::uint32_t> shown;
+    shown.reserve(found.size());
+    bool twins = false;
+    for (std::uint32_t i = 0; i < found.size(); ++i) {
+      const auto [it, first] = shown.try_emplace(keys[i], i);
+      if (first) continue;
+      twins = true;
+      std::uint32_t hidden = i;
+      if (IsShownTwinOf(found[i].name, found[it->second].name)) std::swap(hidden, it->second);
+      found[hidden].name.clear();  // no listed name is empty
+    }
+    if (twins) std::erase_if(found, [](const FindData& entry) { return entry.name.empty(); });
+    *entries = std::move(found);
+    return kSuccess;
+  }
+
   std::vector<std::uint32_t> order(found.size());
   std::iota(order.begin(), order.end(), 0u);
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
     const int byKey = keys[a].compare(keys[b]);
-    return byKey != 0 ? byKey < 0 : found[a].name < found[b].name;
+    return byKey != 0 ? byKey < 0 : IsShownTwinOf(found[a].name, found[b].name);
   });
   entries->reserve(found.size());
-  for (const std::uint32_t i : order) entries->push_back(std::move(found[i]));
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    if (at > 0 && keys[order[at]] == keys[order[at - 1]]) continue;
+    entries->push_back(std::move(found[order[at]]));
+  }
   return kSuccess;
 }
 
@@ -487,8 +512,12 @@ ErrorCode FileSystem::List(std::u16string_view folder, std::u16string_view patte
     // A mounted card hides a root folder of its name.
     if (deviceRoot && cards.count(FoldCase(wide))) continue;
     struct statx sx;
-    // An entry removed since the folder was read is simply not listed.
-    if (statx(fd.Get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0) continue;
+    // An entry removed since the folder was read is simply not listed; one that cannot be
+    // looked at fails the listing, so that no caller takes the folder for complete.
+    if (statx(fd.Get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0) {
+      if (errno == ENOENT) continue;
+      return FromErrno(errno);
+    }
     if (!S_ISREG(sx.stx_mode) && !S_ISDIR(sx.stx_mode)) continue;
     FindData data;
     data.name = std::move(wide);
@@ -759,9 +788,18 @@ ErrorCode FileSystem::ReadNames(FolderHandle& folder) const {
   DirectoryReader reader(dir.Get());
   const char* entry;
   unsigned char type;
-  while (reader.Next(&entry, &type))
-    if (!DirectoryReader::IsDotName(entry)) folder.names_.insert(FoldCase(FromUtf8(entry)));
+  std::vector<std::u16string> twins;
+  while (reader.Next(&entry, &type)) {
+    if (DirectoryReader::IsDotName(entry)) continue;
+    const auto [it, first] = folder.names_.insert(FoldCase(FromUtf8(entry)));
+    if (!first) twins.push_back(*it);
+  }
   if (reader.Error() != 0) return FromErrno(reader.Error());
+  // Of case twins only the one a lookup ignoring case finds may be written over.
+  for (std::u16string& key : twins) {
+    std::string shown;
+    if (names_.Find(folder.fd_, key, &shown)) folder.twins_[std::move(key)] = std::move(shown);
+  }
   folder.listed_ = true;
   return kSuccess;
 }
@@ -808,6 +846,18 @@ ErrorCode FileSystem::CopyFileReplacing(const FolderHandle& from, std::u16string
     if (known) {
       if (ErrorCode error = LookUp(to.fd_, newName, &targetName, &st, &exists); error != kSuccess)
         return error;
+      // A name found as written may be a case twin that the phone does not see: the
+      // file replaced is the one it sees.
+      std::string shown;
+      if (const auto twin = to.twins_.find(key); twin != to.twins_.end()) {
+        shown = twin->second;
+      } else if (exists && !to.listed_) {
+        names_.Find(to.fd_, newName, &shown);
+      }
+      if (!shown.empty() && shown != targetName) {
+        targetName = std::move(shown);
+        exists = fstatat(to.fd_, targetName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      }
     }
     if (!exists) {
       targetName = ToUtf8(newName);

@@ -94,8 +94,9 @@ using FaultInjector =
 // written is looked up case-insensitively. Host symbolic links are never followed: they
 // are not listed, a path through one is not found, and an operation on one is refused.
 // Host names the phone could not address (invalid UTF-8, control or reserved characters)
-// are not listed either. Safe to call from several threads at once; a FileHandle must
-// not outlive the FileSystem that opened it.
+// are not listed either, nor are case twins (host names of one folder that differ only in
+// case): Find lists the one a lookup ignoring case finds, the smallest host name. Safe to call from several
+// threads at once; a FileHandle must not outlive the FileSystem that opened it.
 class FileSystem {
  public:
   explicit FileSystem(std::filesystem::path hostRoot);
@@ -108,8 +109,9 @@ class FileSystem {
   ErrorCode ToHostPath(std::u16string_view path, std::filesystem::path* host) const;
 
   // Lists `pattern` ("\Folder\*.*", "\Folder\*a?b*", or one exact path): matching
-  // entries of the folder in name order, case-insensitive, never "." or "..".
-  // kErrorFileNotFound when nothing matches, kErrorPathNotFound when the folder is missing.
+  // entries of the folder in name order, case-insensitive, never "." or "..", one of each
+  // set of case twins. kErrorFileNotFound when nothing matches, kErrorPathNotFound when the
+  // folder is missing; an entry that cannot be looked at fails the listing.
   ErrorCode Find(std::u16string_view pattern, std::vector<FindData>* entries) const {
     return Find(pattern, entries, FindOptions{});
   }
@@ -117,7 +119,8 @@ class FileSystem {
                  const FindOptions& options) const;
   // The same entries as Find, handed to `visit` one at a time in the order the folder
   // yields them, never sorted nor kept: a caller can stop after any entry, and a huge
-  // folder costs no memory. kSuccess also when `visit` ended the listing.
+  // folder costs no memory. Keeping no names, it hands over every case twin, which only
+  // a count may take. kSuccess also when `visit` ended the listing.
   ErrorCode FindEach(std::u16string_view pattern, const FindOptions& options, const FindVisitor& visit) const;
   // One exact path (no wildcard) as one entry.
   ErrorCode Stat(std::u16string_view path, FindData* entry) const;

@@ -19,7 +19,8 @@ FolderHandle::FolderHandle(FolderHandle&& other) noexcept
       host_(std::move(other.host_)),
       writes_(std::exchange(other.writes_, 0)),
       listed_(std::exchange(other.listed_, false)),
-      names_(std::move(other.names_)) {}
+      names_(std::move(other.names_)),
+      twins_(std::move(other.twins_)) {}
 
 FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
   if (this != &other) {
@@ -30,6 +31,7 @@ FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
     writes_ = std::exchange(other.writes_, 0);
     listed_ = std::exchange(other.listed_, false);
     names_ = std::move(other.names_);
+    twins_ = std::move(other.twins_);
   }
   return *this;
 }

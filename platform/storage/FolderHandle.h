@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace platform {
@@ -39,6 +40,8 @@ class FolderHandle {
   int writes_ = 0;
   bool listed_ = false;
   std::unordered_set<std::u16string> names_;
+  // Folded names held by case twins, each with the host name of the twin the phone sees.
+  std::unordered_map<std::u16string, std::string> twins_;
 };
 
 }  // namespace platform

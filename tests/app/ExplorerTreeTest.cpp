@@ -177,7 +177,9 @@ TEST_F(ExplorerTreeTest, ChildrenOfASelectedFolderShowMarked) {
   File("Else/other.txt");
   Create();
   frame->Selection().Append({u"\\Data", platform::kNoTreeItem, ItemKind::Folder});
-  frame->Selection().Append({u"\\else\\PICKED.txt", platform::kNoTreeItem, ItemKind::File});
+  frame->Selection().Append({u"\\Else\\picked.txt", platform::kNoTreeItem, ItemKind::File});
+  // Another spelling is another name: the host may hold both.
+  frame->Selection().Append({u"\\else\\OTHER.txt", platform::kNoTreeItem, ItemKind::File});
   Expand(Find(u"Data"));
   Expand(Find(u"Data2"));
   Expand(Find(u"Else"));
@@ -186,8 +188,9 @@ TEST_F(ExplorerTreeTest, ChildrenOfASelectedFolderShowMarked) {
   const TreeItem picked = Find(u"picked.txt", Find(u"Else"));
   EXPECT_TRUE(Tree().ItemState(picked, platform::TVIS_BOLD));
   EXPECT_FALSE(Tree().ItemState(Find(u"other.txt", Find(u"Else")), platform::TVIS_BOLD));
-  // The entry is bound to the item that shows it (found ignoring case).
+  // An entry is bound to the item that shows its exact path.
   EXPECT_EQ(frame->Selection().At(1).item, picked);
+  EXPECT_EQ(frame->Selection().At(2).item, platform::kNoTreeItem);
 }
 
 TEST_F(ExplorerTreeTest, SwitchingToCheckBoxesConvertsOnlyVisibleMarks) {

@@ -195,7 +195,7 @@ TEST_F(NewRenameTest, RenamingFoldersUpdatesTheirEntriesAndTheEntriesInsideThem)
   EXPECT_EQ(frame->Tree().GetItemPath(Find(u"a.txt", docs)), u"\\Dokumenty\\a.txt");
   // The entries inside a renamed folder follow it as well.
   EXPECT_EQ(SelectedPaths(), (Paths{u"\\Dokumenty\\a.txt", u"\\Obrázky"}));
-  EXPECT_EQ(frame->Selection().Find(u"\\obrázky"), 1);
+  EXPECT_EQ(frame->Selection().Find(u"\\Obrázky"), 1);
 }
 
 TEST_F(NewRenameTest, RenamingAFileKeepsItsContentAndARefusedRenameChangesNothing) {

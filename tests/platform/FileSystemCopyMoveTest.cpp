@@ -2,8 +2,10 @@
 #include <sys/statfs.h>
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -288,6 +290,28 @@ TEST_F(FileSystemTest, CopiesIntoAnOpenFolderFindEveryNameThatIsThere) {
   FolderHandle missing;
   EXPECT_EQ(fs_.OpenFolder(u"\\Src\\a.txt", &missing), kErrorPathNotFound);
   EXPECT_EQ(fs_.CopyFileReplacing(missing, u"a.txt", to, u"a.txt"), kErrorInvalidHandle);
+}
+
+// Into a folder holding case twins a copy replaces the twin a lookup ignoring case finds,
+// whichever twin the name is spelled as, for the first file and for those after it.
+TEST_F(FileSystemTest, CopiesIntoAnOpenFolderReplaceTheTwinThePhoneSees) {
+  for (const char* name : {"a.txt", "b.txt"}) {
+    Put(std::string("Src/") + name, name);
+    Put(std::string("Dst/") + name, "hidden");
+    std::string shown(name);
+    std::transform(shown.begin(), shown.end(), shown.begin(), ::toupper);
+    Put("Dst/" + shown, "shown");
+  }
+  FolderHandle from;
+  FolderHandle to;
+  ASSERT_EQ(fs_.OpenFolder(u"\\Src", &from), kSuccess);
+  ASSERT_EQ(fs_.OpenFolder(u"\\Dst", &to), kSuccess);
+  for (const std::u16string name : {u"a.txt", u"b.txt"})
+    EXPECT_EQ(fs_.CopyFileReplacing(from, name, to, name), kSuccess) << ToUtf8(name);
+  EXPECT_EQ(Get("Dst/A.TXT"), "a.txt");
+  EXPECT_EQ(Get("Dst/B.TXT"), "b.txt");
+  EXPECT_EQ(Get("Dst/a.txt"), "hidden");
+  EXPECT_EQ(Get("Dst/b.txt"), "hidden");
 }
 
 // --- Storage cards -----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/storage/HostAttributes.h"
+#include "support/ScopedOwnerPermissions.h"
 #include "tests/platform/FileSystemFixture.h"
 
 namespace platform::test {
@@ -168,13 +169,76 @@ TEST_F(FileSystemTest, SymbolicLinksCannotLeadOutOfTheRoot) {
 
 // --- Listing -------------------------------------------------------------------------
 
-TEST_F(FileSystemTest, ListsInCaseInsensitiveOrderWithTiesByExactText) {
-  for (const char* name : {"b.txt", "a.TXT", "Čaj", "Zebra", "cibule", "A.txt", "ábc"})
+TEST_F(FileSystemTest, ListsInCaseInsensitiveOrder) {
+  for (const char* name : {"b.txt", "Čaj", "Zebra", "cibule", "A.txt", "ábc"})
     Put(std::string("Folder/") + name, "x");
   fs::create_directory(root_ / "Folder/Sub");
-  const NameList expected{u"A.txt", u"a.TXT", u"b.txt", u"cibule", u"Sub", u"Zebra", u"ábc", u"Čaj"};
+  const NameList expected{u"A.txt", u"b.txt", u"cibule", u"Sub", u"Zebra", u"ábc", u"Čaj"};
   EXPECT_EQ(Names(u"\\Folder\\*.*"), expected);
   EXPECT_EQ(Names(u"\\Folder\\*"), expected);
+}
+
+// Host names that differ only in case are one name to the phone: every listing shows the
+// one that a lookup ignoring case finds, with its own size and kind, and no other.
+TEST_F(FileSystemTest, ListingShowsOneOfEachSetOfCaseTwins) {
+  Put("F/upper.txt", "lower case");
+  Put("F/UPPER.TXT", "UPPER");
+  Put("F/Upper.Txt", "mixed case");
+  Put("F/single.txt", "1");
+  fs::create_directory(root_ / "F/sub");
+  fs::create_directory(root_ / "F/Sub");
+  Put("F/aB", "a file");
+  fs::create_directory(root_ / "F/Ab");
+  Put("F/ŽLUŤ", "capitals");
+  Put("F/žluť", "small");
+  const std::map<std::u16string, std::uint64_t> shown{
+      {u"Ab", 0}, {u"single.txt", 1}, {u"Sub", 0}, {u"UPPER.TXT", 5}, {u"ŽLUŤ", 8}};
+
+  struct Case {
+    const char* name;
+    FindOptions options;
+  } cases[] = {{"in name order", {}}, {"sizes only", {.sizesOnly = true}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<FindData> entries;
+    ASSERT_EQ(fs_.Find(u"\\F\\*", &entries, c.options), kSuccess);
+    std::map<std::u16string, std::uint64_t> listed;
+    for (const FindData& entry : entries) listed[entry.name] = entry.size;
+    EXPECT_EQ(listed, shown);
+    EXPECT_EQ(entries.size(), shown.size());
+  }
+  EXPECT_EQ(Names(u"\\F\\*"), (NameList{u"Ab", u"single.txt", u"Sub", u"UPPER.TXT", u"ŽLUŤ"}));
+  EXPECT_EQ(Attributes(u"\\F\\Ab") & kAttrDirectory, kAttrDirectory);
+  // Any other spelling finds the listed twin.
+  for (const std::u16string spelling : {u"uPPer.txt", u"AB", u"SUB", u"Žluť"}) {
+    FindData entry;
+    ASSERT_EQ(fs_.Stat(u"\\F\\" + spelling, &entry), kSuccess);
+    EXPECT_TRUE(shown.contains(entry.name)) << ToUtf8(entry.name);
+  }
+}
+
+// A folder whose entries cannot all be looked at is no empty folder: its listing fails.
+TEST_F(FileSystemTest, AFolderThatCannotBeReadFailsItsListing) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+  } cases[] = {{"names but no search", 0600}, {"search but no names", 0300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("F/Locked/a.txt", "a");
+    fs::create_directory(root_ / "F/Locked/In");
+    ASSERT_EQ(chmod((root_ / "F/Locked").c_str(), c.mode), 0);
+    for (const FindOptions& options : {FindOptions{}, FindOptions{.sizesOnly = true}}) {
+      const testing_support::ScopedOwnerPermissions owner;
+      ASSERT_TRUE(owner.Active());
+      std::vector<FindData> entries;
+      EXPECT_EQ(fs_.Find(u"\\F\\Locked\\*.*", &entries, options), kErrorAccessDenied);
+      EXPECT_TRUE(entries.empty());
+    }
+    ASSERT_EQ(chmod((root_ / "F/Locked").c_str(), 0755), 0);
+    EXPECT_EQ(Names(u"\\F\\Locked\\*"), (NameList{u"a.txt", u"In"}));
+    fs::remove_all(root_ / "F");
+  }
 }
 
 TEST_F(FileSystemTest, ListingCanStopEarlyOrGiveOnlySizes) {
