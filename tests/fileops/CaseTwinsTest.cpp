@@ -115,14 +115,12 @@ TEST_F(CaseTwinsTest, DeletingAFolderWithTwinsStopsAndKeepsTheHiddenOnes) {
   input.Press(VK_TSOFT1);  // yes
   Capture();
   input.Press(VK_TSOFT1);
-  Capture();
-  input.Press(VK_TSOFT1);
   input.Run();
 
-  // The folder's own message, then the command's.
-  ASSERT_EQ(screens.size(), 2u);
-  for (const std::string& screen : screens)
-    EXPECT_TRUE(ShowsMessage(screen, kStrDeleteFolderFailed, u"\\Docs")) << screen;
+  // The folder's own message, once.
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_TRUE(ShowsMessage(screens[0], kStrDeleteFolderFailed, u"\\Docs")) << screens[0];
+  EXPECT_TRUE(input.Done());
   EXPECT_EQ(Listing(), (Strings{"Docs/", "Docs/sub/", "Docs/sub/b.txt", "Docs/upper.txt"}));
   EXPECT_EQ(Content("Docs/upper.txt"), "hidden");
   EXPECT_EQ(Find(u"Docs"), docs);
