@@ -175,6 +175,54 @@ std::string CreationProblem(std::u16string_view subkey) {
   return "";
 }
 
+// Where an imported section goes.
+struct Target {
+  KeyHandle root;
+  std::u16string subkey;
+};
+
+// Applies checked sections in order. On a failure `error` names its line, and the result
+// is the registry's code.
+ErrorCode ApplySections(Registry& registry, const std::vector<RegText::Section>& sections,
+                        const std::vector<Target>& targets, std::string* error) {
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const RegText::Section& section = sections[i];
+    const std::string where = "line " + std::to_string(section.line) + ": ";
+    if (section.remove) {
+      const ErrorCode result = registry.DeleteKey(targets[i].root, targets[i].subkey);
+      if (result != platform::kSuccess && result != platform::kErrorFileNotFound) {
+        *error = where + "cannot delete " + Utf8(section.path) + ": " + Describe(result);
+        return result;
+      }
+      continue;
+    }
+    KeyHandle key = platform::kNoKey;
+    const ErrorCode opened = registry.CreateKey(targets[i].root, targets[i].subkey, &key);
+    if (opened != platform::kSuccess) {
+      *error = where + "cannot create " + Utf8(section.path) + ": " + Describe(opened);
+      return opened;
+    }
+    OpenKey closer(registry, key);
+    for (const RegText::Value& value : section.values) {
+      ErrorCode result;
+      if (value.remove) {
+        result = registry.DeleteValue(key, value.name);
+        if (result == platform::kErrorFileNotFound) result = platform::kSuccess;
+      } else {
+        result = registry.SetValue(key, value.name, static_cast<platform::ValueType>(value.type),
+                                   value.data.data(), static_cast<std::uint32_t>(value.data.size()));
+      }
+      if (result != platform::kSuccess) {
+        const std::string name = value.name.empty() ? "@" : "\"" + Utf8(value.name) + "\"";
+        *error = "line " + std::to_string(value.line) + ": cannot " + (value.remove ? "delete " : "write ") +
+                 name + ": " + Describe(result);
+        return result;
+      }
+    }
+  }
+  return platform::kSuccess;
+}
+
 }  // namespace
 
 bool RegCommands::SplitRoot(std::u16string_view path, KeyHandle* root, std::u16string* rootName,
@@ -231,10 +279,6 @@ bool RegCommands::Import(Registry& registry, std::string_view text, std::string*
   if (!RegText::Parse(text, &sections, error)) return false;
 
   // Everything that can be found in the text is checked before anything is written.
-  struct Target {
-    KeyHandle root;
-    std::u16string subkey;
-  };
   std::vector<Target> targets;
   for (const RegText::Section& section : sections) {
     const std::string where = "line " + std::to_string(section.line) + ": ";
@@ -270,44 +314,8 @@ bool RegCommands::Import(Registry& registry, std::string_view text, std::string*
 
   // What the registry refuses only shows while applying; one transaction undoes it all then.
   error->clear();
-  const ErrorCode applied = registry.RunAtomically([&]() -> ErrorCode {
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-      const RegText::Section& section = sections[i];
-      const std::string where = "line " + std::to_string(section.line) + ": ";
-      if (section.remove) {
-        const ErrorCode result = registry.DeleteKey(targets[i].root, targets[i].subkey);
-        if (result != platform::kSuccess && result != platform::kErrorFileNotFound) {
-          *error = where + "cannot delete " + Utf8(section.path) + ": " + Describe(result);
-          return result;
-        }
-        continue;
-      }
-      KeyHandle key = platform::kNoKey;
-      const ErrorCode opened = registry.CreateKey(targets[i].root, targets[i].subkey, &key);
-      if (opened != platform::kSuccess) {
-        *error = where + "cannot create " + Utf8(section.path) + ": " + Describe(opened);
-        return opened;
-      }
-      OpenKey closer(registry, key);
-      for (const RegText::Value& value : section.values) {
-        ErrorCode result;
-        if (value.remove) {
-          result = registry.DeleteValue(key, value.name);
-          if (result == platform::kErrorFileNotFound) result = platform::kSuccess;
-        } else {
-          result = registry.SetValue(key, value.name, static_cast<platform::ValueType>(value.type),
-                                     value.data.data(), static_cast<std::uint32_t>(value.data.size()));
-        }
-        if (result != platform::kSuccess) {
-          const std::string name = value.name.empty() ? "@" : "\"" + Utf8(value.name) + "\"";
-          *error = "line " + std::to_string(value.line) + ": cannot " +
-                   (value.remove ? "delete " : "write ") + name + ": " + Describe(result);
-          return result;
-        }
-      }
-    }
-    return platform::kSuccess;
-  });
+  const ErrorCode applied =
+      registry.RunAtomically([&] { return ApplySections(registry, sections, targets, error); });
   if (applied == platform::kSuccess) return true;
   // A failure of the commit itself has no line.
   if (error->empty()) *error = "cannot save the import: " + Describe(applied);
