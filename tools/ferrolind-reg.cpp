@@ -24,7 +24,7 @@ constexpr int kUsage = 2;
 // A registry text is small; the bound keeps a huge file or an endless stream from filling
 // the memory.
 constexpr std::size_t kMaxImportBytes = 64 << 20;
-const std::string kMaxImportText = "64 MiB";
+constexpr const char* kMaxImportText = "64 MiB";
 
 constexpr const char* kUsageText =
     "Usage: ferrolind-reg --device DIR COMMAND\n"
