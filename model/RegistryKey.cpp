@@ -8,8 +8,10 @@
 namespace ferrolind {
 
 namespace {
-// Enumeration fills a 260-character buffer, terminator included.
-constexpr std::uint32_t kNameCapacity = 259;
+// Subkey enumeration fills a 260-character buffer, terminator included, which holds every
+// key name. Value names may be far longer, and one that did not fit would end the
+// enumeration before the values after it.
+constexpr std::uint32_t kSubkeyNameCapacity = 259;
 }  // namespace
 
 RegistryKey::~RegistryKey() { Close(); }
@@ -84,12 +86,12 @@ bool RegistryKey::SetString(std::u16string_view name, std::u16string_view text) 
 
 bool RegistryKey::EnumSubkey(std::u16string* name) {
   return IsOpen() &&
-         platform::Reg().EnumKey(handle_, subkeyIndex_, name, kNameCapacity) == platform::kSuccess;
+         platform::Reg().EnumKey(handle_, subkeyIndex_, name, kSubkeyNameCapacity) == platform::kSuccess;
 }
 
 bool RegistryKey::EnumValue(std::u16string* name) {
-  return IsOpen() && platform::Reg().EnumValue(handle_, valueIndex_, name, nullptr, nullptr, kNameCapacity) ==
-                         platform::kSuccess;
+  return IsOpen() && platform::Reg().EnumValue(handle_, valueIndex_, name, nullptr, nullptr,
+                                               platform::kMaxValueNameLength) == platform::kSuccess;
 }
 
 bool RegistryKey::EnumFirstSubkey(std::u16string* name) {

@@ -61,14 +61,16 @@ class OpenKey {
   KeyHandle key_;
 };
 
-bool ExportKey(Registry& registry, KeyHandle key, const std::u16string& path, std::string* text,
-               std::string* error) {
+// Appends the section of `key`, with all its values, to `text`.
+bool ExportValues(Registry& registry, KeyHandle key, const std::u16string& path, std::string* text,
+                  std::string* error) {
   RegText::Section section;
   section.path = path;
   for (std::uint32_t index = 0;; ++index) {
     RegText::Value value;
     platform::ValueType type = platform::ValueType::None;
-    const ErrorCode result = registry.EnumValue(key, index, &value.name, &type, &value.data);
+    const ErrorCode result =
+        registry.EnumValue(key, index, &value.name, &type, &value.data, platform::kMaxValueNameLength);
     if (result == platform::kErrorNoMoreItems) break;
     if (result != platform::kSuccess) {
       *error = "Cannot read the values of " + Utf8(path) + ": " + Describe(result);
@@ -78,21 +80,48 @@ bool ExportKey(Registry& registry, KeyHandle key, const std::u16string& path, st
     section.values.push_back(std::move(value));
   }
   *text += RegText::FormatSection(section);
+  return true;
+}
 
-  for (std::uint32_t index = 0;; ++index) {
+// Appends the sections of `top` (named `topPath`) and of every key below it, each key
+// before its subkeys and those in creation order. The walk keeps its own stack, so a file
+// holding keys nested deeper than any bound is exported too.
+bool ExportTree(Registry& registry, KeyHandle top, const std::u16string& topPath, std::string* text,
+                std::string* error) {
+  struct Level {
+    KeyHandle key;
+    std::size_t pathLength;
+    std::uint32_t nextSubkey;
+  };
+  std::vector<Level> stack{{top, topPath.size(), 0}};
+  std::u16string path = topPath;
+  bool done = ExportValues(registry, top, path, text, error);
+  while (done && !stack.empty()) {
+    Level& level = stack.back();
+    path.resize(level.pathLength);
     std::u16string name;
-    ErrorCode result = registry.EnumKey(key, index, &name);
-    if (result == platform::kErrorNoMoreItems) break;
+    ErrorCode result = registry.EnumKey(level.key, level.nextSubkey++, &name);
+    if (result == platform::kErrorNoMoreItems) {
+      // Every level but the first was opened here.
+      if (stack.size() > 1) static_cast<void>(registry.CloseKey(level.key));
+      stack.pop_back();
+      continue;
+    }
     KeyHandle child = platform::kNoKey;
-    if (result == platform::kSuccess) result = registry.OpenKey(key, name, &child);
+    if (result == platform::kSuccess) result = registry.OpenKey(level.key, name, &child);
     if (result != platform::kSuccess) {
       *error = "Cannot read the subkeys of " + Utf8(path) + ": " + Describe(result);
-      return false;
+      done = false;
+      break;
     }
-    OpenKey closer(registry, child);
-    if (!ExportKey(registry, child, path + u'\\' + name, text, error)) return false;
+    path += u'\\';
+    path += name;
+    stack.push_back({child, path.size(), 0});
+    done = ExportValues(registry, child, path, text, error);
   }
-  return true;
+  // The handles were opened here, so closing them cannot fail.
+  for (std::size_t i = 1; i < stack.size(); ++i) static_cast<void>(registry.CloseKey(stack[i].key));
+  return done;
 }
 
 // Opens `subkey` below `root` name by name, appending each name as stored to `path`.
@@ -132,6 +161,68 @@ bool ValidSubkey(std::u16string_view subkey) {
   }
 }
 
+// What keeps an import from creating `subkey` (a valid path), or "" when nothing does.
+std::string CreationProblem(std::u16string_view subkey) {
+  std::size_t depth = 0;
+  for (std::size_t start = 0; start < subkey.size(); ++depth) {
+    const std::size_t end = std::min(subkey.find(u'\\', start), subkey.size());
+    if (end - start > platform::kMaxKeyNameLength)
+      return "a key name is longer than " + std::to_string(platform::kMaxKeyNameLength) + " characters";
+    start = end + 1;
+  }
+  if (depth > platform::kMaxKeyDepth)
+    return "the key lies more than " + std::to_string(platform::kMaxKeyDepth) + " levels below its root";
+  return "";
+}
+
+// Where an imported section goes.
+struct Target {
+  KeyHandle root;
+  std::u16string subkey;
+};
+
+// Applies checked sections in order. On a failure `error` names its line, and the result
+// is the registry's code.
+ErrorCode ApplySections(Registry& registry, const std::vector<RegText::Section>& sections,
+                        const std::vector<Target>& targets, std::string* error) {
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const RegText::Section& section = sections[i];
+    const std::string where = "line " + std::to_string(section.line) + ": ";
+    if (section.remove) {
+      const ErrorCode result = registry.DeleteKey(targets[i].root, targets[i].subkey);
+      if (result != platform::kSuccess && result != platform::kErrorFileNotFound) {
+        *error = where + "cannot delete " + Utf8(section.path) + ": " + Describe(result);
+        return result;
+      }
+      continue;
+    }
+    KeyHandle key = platform::kNoKey;
+    const ErrorCode opened = registry.CreateKey(targets[i].root, targets[i].subkey, &key);
+    if (opened != platform::kSuccess) {
+      *error = where + "cannot create " + Utf8(section.path) + ": " + Describe(opened);
+      return opened;
+    }
+    OpenKey closer(registry, key);
+    for (const RegText::Value& value : section.values) {
+      ErrorCode result;
+      if (value.remove) {
+        result = registry.DeleteValue(key, value.name);
+        if (result == platform::kErrorFileNotFound) result = platform::kSuccess;
+      } else {
+        result = registry.SetValue(key, value.name, static_cast<platform::ValueType>(value.type),
+                                   value.data.data(), static_cast<std::uint32_t>(value.data.size()));
+      }
+      if (result != platform::kSuccess) {
+        const std::string name = value.name.empty() ? "@" : "\"" + Utf8(value.name) + "\"";
+        *error = "line " + std::to_string(value.line) + ": cannot " + (value.remove ? "delete " : "write ") +
+                 name + ": " + Describe(result);
+        return result;
+      }
+    }
+  }
+  return platform::kSuccess;
+}
+
 }  // namespace
 
 bool RegCommands::SplitRoot(std::u16string_view path, KeyHandle* root, std::u16string* rootName,
@@ -156,7 +247,7 @@ bool RegCommands::Export(Registry& registry, std::u16string_view path, std::stri
   *text = std::string(RegText::kHeader) + "\n\n";
   if (path.empty()) {
     for (const Root& root : kRoots)
-      if (!ExportKey(registry, root.handle, std::u16string(root.name), text, error)) return false;
+      if (!ExportTree(registry, root.handle, std::u16string(root.name), text, error)) return false;
     return true;
   }
   // "HKCU\Software\" names the same key as "HKCU\Software".
@@ -180,72 +271,55 @@ bool RegCommands::Export(Registry& registry, std::u16string_view path, std::stri
     return false;
   }
   OpenKey closer(registry, key);
-  return ExportKey(registry, key, stored, text, error);
+  return ExportTree(registry, key, stored, text, error);
 }
 
 bool RegCommands::Import(Registry& registry, std::string_view text, std::string* error) {
   std::vector<RegText::Section> sections;
   if (!RegText::Parse(text, &sections, error)) return false;
 
-  struct Target {
-    KeyHandle root;
-    std::u16string subkey;
-  };
+  // Everything that can be found in the text is checked before anything is written.
   std::vector<Target> targets;
   for (const RegText::Section& section : sections) {
+    const std::string where = "line " + std::to_string(section.line) + ": ";
     Target target;
     std::u16string rootName;
     if (!SplitRoot(section.path, &target.root, &rootName, &target.subkey)) {
-      *error = "line " + std::to_string(section.line) + ": unknown root key in " + Utf8(section.path);
+      *error = where + "unknown root key in " + Utf8(section.path);
       return false;
     }
-    if (!ValidSubkey(target.subkey)) {
-      *error = "line " + std::to_string(section.line) + ": invalid key path " + Utf8(section.path);
+    // "[HKCU\]" ends in an empty key name as much as "[HKCU\A\]" does.
+    if (section.path.back() == u'\\' || !ValidSubkey(target.subkey)) {
+      *error = where + "invalid key path " + Utf8(section.path);
       return false;
     }
     if (section.remove && target.subkey.empty()) {
-      *error = "line " + std::to_string(section.line) + ": a root key cannot be deleted";
+      *error = where + "a root key cannot be deleted";
       return false;
+    }
+    const std::string problem = section.remove ? std::string() : CreationProblem(target.subkey);
+    if (!problem.empty()) {
+      *error = where + problem;
+      return false;
+    }
+    for (const RegText::Value& value : section.values) {
+      if (value.name.size() > platform::kMaxValueNameLength) {
+        *error = "line " + std::to_string(value.line) + ": the value name is longer than " +
+                 std::to_string(platform::kMaxValueNameLength) + " characters";
+        return false;
+      }
     }
     targets.push_back(std::move(target));
   }
 
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    const RegText::Section& section = sections[i];
-    const std::string where = "line " + std::to_string(section.line) + ": ";
-    if (section.remove) {
-      const ErrorCode result = registry.DeleteKey(targets[i].root, targets[i].subkey);
-      if (result != platform::kSuccess && result != platform::kErrorFileNotFound) {
-        *error = where + "cannot delete " + Utf8(section.path) + ": " + Describe(result);
-        return false;
-      }
-      continue;
-    }
-    KeyHandle key = platform::kNoKey;
-    const ErrorCode opened = registry.CreateKey(targets[i].root, targets[i].subkey, &key);
-    if (opened != platform::kSuccess) {
-      *error = where + "cannot create " + Utf8(section.path) + ": " + Describe(opened);
-      return false;
-    }
-    OpenKey closer(registry, key);
-    for (const RegText::Value& value : section.values) {
-      ErrorCode result;
-      if (value.remove) {
-        result = registry.DeleteValue(key, value.name);
-        if (result == platform::kErrorFileNotFound) result = platform::kSuccess;
-      } else {
-        result = registry.SetValue(key, value.name, static_cast<platform::ValueType>(value.type),
-                                   value.data.data(), static_cast<std::uint32_t>(value.data.size()));
-      }
-      if (result != platform::kSuccess) {
-        const std::string name = value.name.empty() ? "@" : "\"" + Utf8(value.name) + "\"";
-        *error = "line " + std::to_string(value.line) + ": cannot " + (value.remove ? "delete " : "write ") +
-                 name + ": " + Describe(result);
-        return false;
-      }
-    }
-  }
-  return true;
+  // What the registry refuses only shows while applying; one transaction undoes it all then.
+  error->clear();
+  const ErrorCode applied =
+      registry.RunAtomically([&] { return ApplySections(registry, sections, targets, error); });
+  if (applied == platform::kSuccess) return true;
+  // A failure of the commit itself has no line.
+  if (error->empty()) *error = "cannot save the import: " + Describe(applied);
+  return false;
 }
 
 bool RegCommands::Delete(Registry& registry, std::u16string_view path, std::string* error) {

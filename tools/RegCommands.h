@@ -21,7 +21,8 @@ class RegCommands {
   static bool Export(platform::Registry& registry, std::u16string_view path, std::string* text,
                      std::string* error);
 
-  // Applies a REGEDIT4 text. A text with a syntax error or an unknown root changes nothing.
+  // Applies a REGEDIT4 text as one transaction: when any part fails (a syntax error, an
+  // unknown root, a name or value the registry refuses) nothing of it is written.
   static bool Import(platform::Registry& registry, std::string_view text, std::string* error);
 
   // Deletes the key at `path` with everything below it; roots cannot be deleted.

@@ -1,11 +1,13 @@
 // ferrolind-reg: reads and writes the registry of an emulated phone as REGEDIT4 text.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,11 @@ constexpr int kOk = 0;
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
+// A registry text is small; the bound keeps a huge file or an endless stream from filling
+// the memory.
+constexpr std::size_t kMaxImportBytes = 64 << 20;
+constexpr const char* kMaxImportText = "64 MiB";
+
 constexpr const char* kUsageText =
     "Usage: ferrolind-reg --device DIR COMMAND\n"
     "\n"
@@ -26,7 +33,8 @@ constexpr const char* kUsageText =
     "  export [KEY]   print KEY and everything below it as REGEDIT4 text\n"
     "                 (all of HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE\n"
     "                 without KEY)\n"
-    "  import FILE    apply a REGEDIT4 text file (- reads standard input)\n"
+    "  import FILE    apply a REGEDIT4 text file of up to 64 MiB (- reads standard\n"
+    "                 input), all of it or nothing\n"
     "  delete KEY     delete KEY with all its subkeys and values\n"
     "\n"
     "KEY starts with a root: HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE\n"
@@ -44,26 +52,49 @@ int Fail(const std::string& message) {
   return kFailure;
 }
 
-bool ReadAll(const std::string& name, std::string* text, std::string* error) {
-  if (name == "-") {
-    text->assign(std::istreambuf_iterator<char>(std::cin), {});
-    if (std::cin.bad()) {
-      *error = "Cannot read standard input";
+// Reads `fd` to its end, refusing more than the bound.
+bool ReadBounded(int fd, const std::string& name, std::string* text, std::string* error) {
+  std::vector<char> buffer(1 << 16);
+  while (true) {
+    const ssize_t got = read(fd, buffer.data(), buffer.size());
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      *error = "Cannot read " + name + ": " + std::strerror(errno);
       return false;
     }
-    return true;
+    if (text->size() + static_cast<std::size_t>(got) > kMaxImportBytes) {
+      *error = "Cannot import " + name + ": it is larger than " + kMaxImportText;
+      return false;
+    }
+    text->append(buffer.data(), static_cast<std::size_t>(got));
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
+}
+
+// Standard input may be anything that ends; a named file must be a regular file, as a
+// folder or a device cannot hold a registry text (and /dev/zero never ends).
+bool ReadAll(const std::string& name, std::string* text, std::string* error) {
+  if (name == "-") return ReadBounded(STDIN_FILENO, "standard input", text, error);
+  // Non-blocking, so that opening a named pipe does not wait for a writer before it is refused.
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
     *error = "Cannot read " + name + ": " + std::strerror(errno);
     return false;
   }
-  text->assign(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) {
-    *error = "Cannot read " + name;
-    return false;
-  }
-  return true;
+  struct stat status {};
+  bool ok = false;
+  if (fstat(fd, &status) != 0)
+    *error = "Cannot read " + name + ": " + std::strerror(errno);
+  else if (S_ISDIR(status.st_mode))
+    *error = "Cannot import " + name + ": it is a folder";
+  else if (!S_ISREG(status.st_mode))
+    *error = "Cannot import " + name + ": it is not a regular file";
+  else if (static_cast<std::uintmax_t>(status.st_size) > kMaxImportBytes)
+    *error = "Cannot import " + name + ": it is larger than " + kMaxImportText;
+  else
+    ok = ReadBounded(fd, name, text, error);
+  close(fd);
+  return ok;
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/base/CaseFold.h"
 
@@ -27,8 +30,6 @@ static_assert(std::endian::native == std::endian::little,
 constexpr int kApplicationId = 0x46524547;
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 5000;
-constexpr std::size_t kMaxKeyNameLength = 255;
-constexpr std::size_t kMaxValueNameLength = 16383;
 
 constexpr std::int64_t kClassesRootId = 1;
 constexpr std::int64_t kCurrentUserId = 2;
@@ -72,6 +73,9 @@ enum Statement {
   kBegin,
   kCommit,
   kRollback,
+  kSavepoint,
+  kRelease,
+  kRollbackTo,
   kStatementCount
 };
 
@@ -98,6 +102,10 @@ constexpr std::array<const char*, kStatementCount> kStatementSql = {
     "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
+    // A write inside a longer transaction is undone on its own through a savepoint.
+    "SAVEPOINT step",
+    "RELEASE step",
+    "ROLLBACK TO step",
 };
 
 ErrorCode FromSqlite(int rc) {
@@ -160,12 +168,14 @@ class Query {
     return static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
   }
   const void* ColumnBlob(int column) const { return sqlite3_column_blob(statement_, column); }
-  std::u16string ColumnText(int column) const {
+  // A name of an odd number of bytes was not written by a registry and is refused.
+  ErrorCode ColumnName(int column, std::u16string* name) const {
     const void* data = sqlite3_column_blob(statement_, column);
     const std::size_t bytes = ColumnSize(column);
-    std::u16string text(bytes / sizeof(char16_t), u'\0');
-    if (!text.empty()) std::memcpy(text.data(), data, text.size() * sizeof(char16_t));
-    return text;
+    if (bytes % sizeof(char16_t) != 0) return kErrorBadDatabase;
+    name->assign(bytes / sizeof(char16_t), u'\0');
+    if (!name->empty()) std::memcpy(name->data(), data, bytes);
+    return kSuccess;
   }
 
  private:
@@ -275,12 +285,28 @@ bool ReadHeader(sqlite3* db, Header* header, int* rc) {
 }  // namespace
 
 struct Registry::Impl {
+  // An open key: its row and how many keys lie from its root down to it (0 for a root).
+  struct OpenedKey {
+    std::int64_t id = 0;
+    std::size_t depth = 0;
+  };
+
   std::filesystem::path file;
   sqlite3* db = nullptr;
   std::array<sqlite3_stmt*, kStatementCount> statements{};
-  std::mutex mutex;
-  std::unordered_map<KeyHandle, std::int64_t> handles;
+  // Recursive, so that the calls made inside RunAtomically hold it while their
+  // transaction keeps every other thread out.
+  std::recursive_mutex mutex;
+  std::unordered_map<KeyHandle, OpenedKey> handles;
   KeyHandle nextHandle = 1;
+  // Open write levels: the transaction, then one savepoint per write inside it.
+  int levels = 0;
+  // Set when SQLite ended the outer transaction by itself (after a full disk or an I/O
+  // error); every later write in it fails with this instead of committing on its own.
+  ErrorCode lost = kSuccess;
+  // Handles opened inside a transaction, dropped when it is undone: their keys may have
+  // gone with it, and the ids of keys rolled back are handed out again.
+  std::vector<KeyHandle> openedInTransaction;
 
   ~Impl() {
     for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
@@ -294,41 +320,77 @@ struct Registry::Impl {
     return FromSqlite(query.Step());
   }
 
-  ErrorCode Begin() { return Exec(kBegin); }
+  // Starts a write: a transaction of its own, or a savepoint inside one already open.
+  ErrorCode Begin() {
+    if (levels > 0 && lost != kSuccess) return lost;
+    const ErrorCode error = Exec(levels == 0 ? kBegin : kSavepoint);
+    if (error == kSuccess) ++levels;
+    return error;
+  }
+
+  // Ends the write begun last: commits or releases it on success and undoes it on failure.
   // A failed write leaves the transaction open; ending it keeps the connection usable.
   ErrorCode Finish(ErrorCode result) {
-    if (result != kSuccess) {
-      Rollback();
-      return result;
+    --levels;
+    if (levels > 0) return FinishNested(result);
+    if (lost != kSuccess) {
+      if (result == kSuccess) result = lost;
+      lost = kSuccess;
     }
-    const ErrorCode commit = Exec(kCommit);
-    if (commit != kSuccess) Rollback();
-    return commit;
+    if (result == kSuccess) {
+      result = Exec(kCommit);
+      if (result == kSuccess) {
+        openedInTransaction.clear();
+        return kSuccess;
+      }
+    }
+    Rollback();
+    for (const KeyHandle handle : openedInTransaction) handles.erase(handle);
+    openedInTransaction.clear();
+    return result;
   }
+
+  ErrorCode FinishNested(ErrorCode result) {
+    if (lost == kSuccess && sqlite3_get_autocommit(db) != 0)
+      lost = result != kSuccess ? result : kErrorGenFailure;
+    if (lost != kSuccess) return result != kSuccess ? result : lost;
+    if (result != kSuccess) static_cast<void>(Exec(kRollbackTo));
+    const ErrorCode released = Exec(kRelease);
+    return result != kSuccess ? result : released;
+  }
+
   // The failure that ends the transaction is the one to report. A rollback fails when
   // SQLite has rolled back by itself already (after a full disk or an I/O error), which
   // leaves the state wanted, so its own result says nothing more.
   void Rollback() { static_cast<void>(Exec(kRollback)); }
 
-  ErrorCode KeyOf(KeyHandle handle, std::int64_t* id) const {
+  ErrorCode KeyOf(KeyHandle handle, OpenedKey* key) const {
     switch (handle) {
-      case kClassesRoot: *id = kClassesRootId; return kSuccess;
-      case kCurrentUser: *id = kCurrentUserId; return kSuccess;
-      case kLocalMachine: *id = kLocalMachineId; return kSuccess;
+      case kClassesRoot: *key = {kClassesRootId, 0}; return kSuccess;
+      case kCurrentUser: *key = {kCurrentUserId, 0}; return kSuccess;
+      case kLocalMachine: *key = {kLocalMachineId, 0}; return kSuccess;
       default: break;
     }
     const auto found = handles.find(handle);
     if (found == handles.end()) return kErrorInvalidHandle;
-    *id = found->second;
+    *key = found->second;
     return kSuccess;
   }
 
-  KeyHandle NewHandle(std::int64_t id) {
+  ErrorCode KeyOf(KeyHandle handle, std::int64_t* id) const {
+    OpenedKey key;
+    const ErrorCode error = KeyOf(handle, &key);
+    *id = key.id;
+    return error;
+  }
+
+  KeyHandle NewHandle(const OpenedKey& key) {
     // Handle numbers are never reused, so a stale handle stays invalid; the predefined
     // root numbers are skipped.
     if (nextHandle >= kClassesRoot && nextHandle <= kClassesRoot + 0xFF) nextHandle = kClassesRoot + 0x100;
     const KeyHandle handle = nextHandle++;
-    handles.emplace(handle, id);
+    handles.emplace(handle, key);
+    if (levels > 0) openedInTransaction.push_back(handle);
     return handle;
   }
 
@@ -368,26 +430,29 @@ struct Registry::Impl {
   // Walks `parts` down from `start`. Missing keys are created when `create` is set (the
   // caller holds a write transaction then); otherwise they fail with kErrorFileNotFound,
   // or kErrorKeyDeleted when `start` itself is gone.
-  ErrorCode Walk(std::int64_t start, const std::vector<std::u16string_view>& parts, bool create,
-                 std::int64_t* result) {
-    std::int64_t current = start;
-    for (const std::u16string_view part : parts) {
+  ErrorCode Walk(const OpenedKey& start, const std::vector<std::u16string_view>& parts, bool create,
+                 OpenedKey* result) {
+    std::int64_t current = start.id;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
       std::int64_t child = 0;
-      ErrorCode error = FindChild(current, part, &child);
+      ErrorCode error = FindChild(current, parts[i], &child);
       if (error == kErrorFileNotFound) {
-        if (current == start) {
-          if (const ErrorCode gone = KeyExists(start); gone != kSuccess) return gone;
+        if (current == start.id) {
+          if (const ErrorCode gone = KeyExists(start.id); gone != kSuccess) return gone;
         }
         if (!create) return kErrorFileNotFound;
-        error = InsertKey(current, part, &child);
+        // Only new keys are bounded: a file may hold deeper ones from before the bound,
+        // and they stay readable.
+        if (start.depth + i + 1 > kMaxKeyDepth) return kErrorInvalidParameter;
+        error = InsertKey(current, parts[i], &child);
       }
       if (error != kSuccess) return error;
       current = child;
     }
     if (parts.empty()) {
-      if (const ErrorCode gone = KeyExists(start); gone != kSuccess) return gone;
+      if (const ErrorCode gone = KeyExists(start.id); gone != kSuccess) return gone;
     }
-    *result = current;
+    *result = {current, start.depth + parts.size()};
     return kSuccess;
   }
 
@@ -405,6 +470,17 @@ namespace {
 
 std::string Describe(const std::filesystem::path& file, const std::string& problem) {
   return "The registry file " + file.string() + " " + problem;
+}
+
+// SQLite reports a file of one byte as empty (a workaround of its own for another file
+// system), so only a file that has no bytes, or that begins as an SQLite database, may
+// become a new registry.
+bool EmptyOrDatabase(const std::filesystem::path& file) {
+  constexpr std::string_view kMagic("SQLite format 3", 16);
+  std::ifstream in(file, std::ios::binary);
+  std::string start(kMagic.size(), '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  return in.gcount() == 0 || start == kMagic;
 }
 
 // Creates the tables and the three roots in an empty file. Another process may be doing
@@ -459,12 +535,25 @@ std::unique_ptr<Registry> Registry::Open(const std::filesystem::path& file, std:
   impl->file = file;
 
   std::error_code ec;
-  const bool exists = std::filesystem::exists(file, ec);
+  const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
+  // SQLite would follow a link, and create a missing target wherever it points.
+  if (std::filesystem::is_symlink(status)) {
+    *error = Describe(file, "is a symbolic link: the registry is never opened through a link");
+    return nullptr;
+  }
+  // SQLite itself refuses a link put in place meanwhile (NOFOLLOW), but it refuses links
+  // anywhere in the path; the folder may be reached through links, so its path is
+  // resolved first.
+  std::filesystem::path opened = file;
+  if (const std::filesystem::path folder =
+          std::filesystem::canonical(file.has_parent_path() ? file.parent_path() : ".", ec);
+      !ec)
+    opened = folder / file.filename();
   // An existing file is opened without the create flag, so a file that vanishes meanwhile
   // is reported rather than replaced by an empty registry.
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-  if (!exists) flags |= SQLITE_OPEN_CREATE;
-  int rc = sqlite3_open_v2(file.c_str(), &impl->db, flags, nullptr);
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW;
+  if (!std::filesystem::exists(status)) flags |= SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(opened.c_str(), &impl->db, flags, nullptr);
   if (rc != SQLITE_OK) {
     *error = Describe(
         file, std::string("cannot be opened: ") + (impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc)));
@@ -491,6 +580,10 @@ std::unique_ptr<Registry> Registry::Open(const std::filesystem::path& file, std:
   if (!ReadHeader(impl->db, &header, &rc)) return failed(rc);
   // SQLite sees a zero-length file as an empty database: it holds nothing to lose.
   if (header.objects == 0 && header.applicationId == 0 && header.schemaVersion == 0) {
+    if (!EmptyOrDatabase(opened)) {
+      *error = Describe(file, std::string("is damaged: ") + sqlite3_errstr(SQLITE_NOTADB));
+      return nullptr;
+    }
     // WAL lets another process read while this one writes; it must be set outside a
     // transaction and is remembered in the file.
     if ((rc = EnableWal(impl->db)) != SQLITE_OK) return failed(rc);
@@ -561,17 +654,17 @@ ErrorCode Registry::CreateKey(KeyHandle parent, std::u16string_view subkey, KeyH
   if (const ErrorCode error = SplitPath(subkey, &parts); error != kSuccess) return error;
 
   std::lock_guard lock(impl_->mutex);
-  std::int64_t start = 0;
+  Impl::OpenedKey start;
   if (const ErrorCode error = impl_->KeyOf(parent, &start); error != kSuccess) return error;
-  std::int64_t id = 0;
+  Impl::OpenedKey key;
   // Most calls open a key that exists; only a missing one needs the write lock.
-  ErrorCode error = impl_->Walk(start, parts, false, &id);
+  ErrorCode error = impl_->Walk(start, parts, false, &key);
   if (error == kErrorFileNotFound) {
     if ((error = impl_->Begin()) != kSuccess) return error;
-    error = impl_->Finish(impl_->Walk(start, parts, true, &id));
+    error = impl_->Finish(impl_->Walk(start, parts, true, &key));
   }
   if (error != kSuccess) return error;
-  *result = impl_->NewHandle(id);
+  *result = impl_->NewHandle(key);
   return kSuccess;
 }
 
@@ -582,11 +675,11 @@ ErrorCode Registry::OpenKey(KeyHandle parent, std::u16string_view subkey, KeyHan
   if (const ErrorCode error = SplitPath(subkey, &parts); error != kSuccess) return error;
 
   std::lock_guard lock(impl_->mutex);
-  std::int64_t start = 0;
+  Impl::OpenedKey start;
   if (const ErrorCode error = impl_->KeyOf(parent, &start); error != kSuccess) return error;
-  std::int64_t id = 0;
-  if (const ErrorCode error = impl_->Walk(start, parts, false, &id); error != kSuccess) return error;
-  *result = impl_->NewHandle(id);
+  Impl::OpenedKey key;
+  if (const ErrorCode error = impl_->Walk(start, parts, false, &key); error != kSuccess) return error;
+  *result = impl_->NewHandle(key);
   return kSuccess;
 }
 
@@ -686,7 +779,11 @@ ErrorCode Registry::EnumKey(KeyHandle key, std::uint32_t index, std::u16string* 
     return gone != kSuccess ? gone : kErrorNoMoreItems;
   }
   if (rc != SQLITE_ROW) return FromSqlite(rc);
-  std::u16string found = query.ColumnText(0);
+  std::u16string found;
+  if (const ErrorCode error = query.ColumnName(0, &found); error != kSuccess) return error;
+  // Whatever walks the tree by names would read an empty name as the key itself, and one
+  // with a backslash as a path to another key.
+  if (found.empty() || found.find(u'\\') != std::u16string::npos) return kErrorBadDatabase;
   if (found.size() > capacity) return kErrorMoreData;
   *name = std::move(found);
   return kSuccess;
@@ -706,7 +803,8 @@ ErrorCode Registry::EnumValue(KeyHandle key, std::uint32_t index, std::u16string
     return gone != kSuccess ? gone : kErrorNoMoreItems;
   }
   if (rc != SQLITE_ROW) return FromSqlite(rc);
-  std::u16string found = query.ColumnText(0);
+  std::u16string found;
+  if (const ErrorCode error = query.ColumnName(0, &found); error != kSuccess) return error;
   if (found.size() > capacity) return kErrorMoreData;
   *name = std::move(found);
   if (type != nullptr) *type = static_cast<ValueType>(query.ColumnInt(1));
@@ -722,23 +820,29 @@ ErrorCode Registry::DeleteKey(KeyHandle key, std::u16string_view subkey) {
   if (const ErrorCode error = SplitPath(subkey, &parts); error != kSuccess) return error;
 
   std::lock_guard lock(impl_->mutex);
-  std::int64_t start = 0;
+  Impl::OpenedKey start;
   if (const ErrorCode error = impl_->KeyOf(key, &start); error != kSuccess) return error;
-  if (parts.empty() && start <= kLocalMachineId) return kErrorAccessDenied;
+  if (parts.empty() && start.id <= kLocalMachineId) return kErrorAccessDenied;
   if (const ErrorCode error = impl_->Begin(); error != kSuccess) return error;
-  std::int64_t target = 0;
+  Impl::OpenedKey target;
   ErrorCode error = impl_->Walk(start, parts, false, &target);
   if (error == kSuccess) {
     Query values(impl_->Get(kDeleteTreeValues));
-    values.Int(1, target);
+    values.Int(1, target.id);
     error = FromSqlite(values.Step());
   }
   if (error == kSuccess) {
     Query keys(impl_->Get(kDeleteTreeKeys));
-    keys.Int(1, target);
+    keys.Int(1, target.id);
     error = FromSqlite(keys.Step());
   }
   return impl_->Finish(error);
+}
+
+ErrorCode Registry::RunAtomically(const std::function<ErrorCode()>& work) {
+  std::lock_guard lock(impl_->mutex);
+  if (const ErrorCode error = impl_->Begin(); error != kSuccess) return error;
+  return impl_->Finish(work());
 }
 
 }  // namespace platform

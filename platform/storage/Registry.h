@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ inline constexpr KeyHandle kClassesRoot = 0x80000000;
 inline constexpr KeyHandle kCurrentUser = 0x80000001;
 inline constexpr KeyHandle kLocalMachine = 0x80000002;
 
+// The phone's bounds: names in characters (terminator excluded); depth counts the keys
+// from a root down to a key, so a root's direct subkey is at depth 1.
+inline constexpr std::uint32_t kMaxKeyNameLength = 255;
+inline constexpr std::uint32_t kMaxValueNameLength = 16383;
+inline constexpr std::uint32_t kMaxKeyDepth = 16;
+
 enum class ValueType : std::uint32_t { None = 0, String = 1, Binary = 3, Dword = 4 };
 
 // The phone's hierarchical key/value store, kept in one SQLite file per device.
@@ -32,7 +39,9 @@ class Registry {
   // Opens or creates the store at `file` (its folder must exist; an empty file counts as
   // missing). A file that exists but is not a sound registry, or is another program's
   // database, is never replaced or changed: the result is null and `error` names the file
-  // and the fault, e.g. "The registry file F is damaged: file is not a database".
+  // and the fault, e.g. "The registry file F is damaged: file is not a database". A `file`
+  // that is a symbolic link is refused, dangling or not, so the store never lands outside
+  // its folder.
   static std::unique_ptr<Registry> Open(const std::filesystem::path& file, std::string* error);
   ~Registry();
 
@@ -43,8 +52,9 @@ class Registry {
 
   // Create-or-open: missing keys along `subkey` ("A\B\C", relative to `parent`) are created.
   // An empty subkey opens `parent` itself as a new handle. An empty name inside the path
-  // fails with kErrorBadPathName; a name with NUL or longer than 255 characters with
-  // kErrorInvalidParameter. A handle whose key was deleted fails with kErrorKeyDeleted.
+  // fails with kErrorBadPathName; a name with NUL or longer than kMaxKeyNameLength, or a new
+  // key deeper than kMaxKeyDepth, with kErrorInvalidParameter (deeper keys that a file holds
+  // already still open). A handle whose key was deleted fails with kErrorKeyDeleted.
   ErrorCode CreateKey(KeyHandle parent, std::u16string_view subkey, KeyHandle* result);
   // Open only: kErrorFileNotFound when the key does not exist.
   ErrorCode OpenKey(KeyHandle parent, std::u16string_view subkey, KeyHandle* result);
@@ -63,7 +73,10 @@ class Registry {
   ErrorCode DeleteValue(KeyHandle key, std::u16string_view name);
 
   // Enumeration by index in creation order; kErrorNoMoreItems past the end. Names longer
-  // than `capacity` characters (terminator excluded) fail with kErrorMoreData.
+  // than `capacity` characters (terminator excluded) fail with kErrorMoreData; a capacity
+  // of kMaxValueNameLength holds every name the registry accepts. A stored name that is
+  // not whole UTF-16 code units, or a key name that is empty or holds a backslash (only
+  // another SQLite client can store these), fails with kErrorBadDatabase.
   ErrorCode EnumKey(KeyHandle key, std::uint32_t index, std::u16string* name, std::uint32_t capacity = 259);
   ErrorCode EnumValue(KeyHandle key, std::uint32_t index, std::u16string* name, ValueType* type = nullptr,
                       std::vector<std::uint8_t>* data = nullptr, std::uint32_t capacity = 259);
@@ -71,6 +84,12 @@ class Registry {
   // Deletes the key at `subkey` below `key` (usually a direct subkey; empty: `key` itself)
   // with everything below it. The roots cannot be deleted: kErrorAccessDenied.
   ErrorCode DeleteKey(KeyHandle key, std::u16string_view subkey);
+
+  // Runs `work`, which calls this registry, as one transaction: its writes are committed
+  // together when it returns kSuccess and none of them stay when it returns an error (that
+  // error is the result). Other threads wait meanwhile. Handles opened inside an undone
+  // transaction are invalid afterwards, as their keys may be gone.
+  ErrorCode RunAtomically(const std::function<ErrorCode()>& work);
 
  private:
   struct Impl;

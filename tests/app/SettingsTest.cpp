@@ -224,5 +224,26 @@ TEST_F(SettingsTest, FavoritesLoadSkipsEmptyTextsAndKeepsThemStored) {
   EXPECT_TRUE(ValueExists(kFavoritesKey, u"Favorite1"));
 }
 
+// Names of any length the registry holds, as another program may write them, do not end
+// the enumeration before the favorites after them.
+TEST_F(SettingsTest, FavoritesLoadGoesPastLongValueNames) {
+  const std::u16string longest(platform::kMaxValueNameLength, u'n');
+  {
+    RegistryKey key;
+    key.Open(kCurrentUser, kFavoritesKey);
+    key.SetString(u"Favorite0", u"\\My Documents");
+    key.SetString(longest, u"\\Long");
+    key.SetString(std::u16string(260, u'n'), u"\\Windows");
+    key.SetString(u"Favorite1", u"\\Storage Card");
+  }
+  Settings settings;
+  FavoritesMap favorites;
+  LoadSettings(&settings, &favorites);
+  EXPECT_EQ(favorites, (FavoritesMap{{u"Favorite0", u"\\My Documents"},
+                                     {longest, u"\\Long"},
+                                     {std::u16string(260, u'n'), u"\\Windows"},
+                                     {u"Favorite1", u"\\Storage Card"}}));
+}
+
 }  // namespace
 }  // namespace ferrolind

@@ -732,6 +732,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    std::filesystem::resize_file(file, 50);
                                  },
                                  "is damaged"},
+                      // SQLite itself takes a file of one byte for an empty one.
+                      DamageCase{"OneByte",
+                                 [](const std::filesystem::path& file) {
+                                   testing_support::WriteHostFile(file, "x");
+                                 },
+                                 "is damaged: file is not a database"},
                       DamageCase{"OtherProgramsDatabase",
                                  [](const std::filesystem::path& file) {
                                    RunSql(file,
@@ -761,6 +767,110 @@ TEST(RegistryOpenTest, EmptyFileBecomesARegistryAndAMissingFolderIsReported) {
   EXPECT_EQ(Registry::Open(missing, &error), nullptr);
   EXPECT_NE(error.find(missing.string() + " cannot be opened"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+}
+
+TEST(RegistryOpenTest, ARegistryFileThatIsALinkIsRefusedButAFolderReachedThroughOneIsNot) {
+  testing_support::ScratchFolder folder;
+  const std::filesystem::path real = folder.Path() / "real";
+  std::filesystem::create_directories(real);
+  std::string error;
+  ASSERT_NE(Registry::Open(real / "registry.sqlite3", &error), nullptr) << error;
+  std::filesystem::create_directory_symlink(real, folder.Path() / "linked");
+  EXPECT_NE(Registry::Open(folder.Path() / "linked" / "registry.sqlite3", &error), nullptr) << error;
+
+  // A link to a sound registry, and a dangling one whose target would be created.
+  const std::filesystem::path target = folder.Path() / "target.sqlite3";
+  for (const std::filesystem::path& pointed : {real / "registry.sqlite3", target}) {
+    const std::filesystem::path link = folder.Path() / "device" / "registry.sqlite3";
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(pointed, link);
+    EXPECT_EQ(Registry::Open(link, &error), nullptr);
+    EXPECT_EQ(error, "The registry file " + link.string() +
+                         " is a symbolic link: the registry is never opened through a link");
+  }
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// --- Bounds ------------------------------------------------------------------------------
+
+// "K\K..." of `count` levels.
+std::u16string Levels(std::uint32_t count) {
+  std::u16string path = u"K";
+  for (std::uint32_t level = 1; level < count; ++level) path += u"\\K";
+  return path;
+}
+
+TEST_F(RegistryTest, NewKeysStopAtTheDepthBoundWhileStoredDeeperKeysStillOpen) {
+  const KeyHandle deepest = Create(kCurrentUser, Levels(kMaxKeyDepth));
+  ASSERT_NE(deepest, kNoKey);
+  KeyHandle key = kNoKey;
+  // From a root or from the deepest key, one level more is refused and nothing is created.
+  EXPECT_EQ(registry_->CreateKey(kCurrentUser, Levels(kMaxKeyDepth + 2), &key), kErrorInvalidParameter);
+  EXPECT_EQ(registry_->CreateKey(deepest, u"Deeper", &key), kErrorInvalidParameter);
+  EXPECT_EQ(key, kNoKey);
+  EXPECT_EQ(Subkeys(deepest), std::vector<std::u16string>{});
+
+  // A file may hold a deeper key from before the bound, put there by any SQLite client.
+  RunSql(File(),
+         "INSERT INTO reg_key(parent, name, folded) SELECT max(id), X'4F006C006400', X'6F006C006400' "
+         "FROM reg_key;");
+  KeyHandle old = kNoKey;
+  EXPECT_EQ(registry_->OpenKey(kCurrentUser, Levels(kMaxKeyDepth) + u"\\OLD", &old), kSuccess);
+  EXPECT_EQ(registry_->CreateKey(deepest, u"old", &key), kSuccess);
+  EXPECT_EQ(SetDword(old, u"Value", 1), kSuccess);
+  EXPECT_EQ(registry_->CreateKey(old, u"New", &key), kErrorInvalidParameter);
+}
+
+// --- Transactions ------------------------------------------------------------------------
+
+TEST_F(RegistryTest, AFailedTransactionLeavesNothingOfItsWrites) {
+  const KeyHandle kept = Create(kCurrentUser, u"Software\\Kept");
+  ASSERT_EQ(SetDword(kept, u"Old", 1), kSuccess);
+  KeyHandle inside = kNoKey;
+  const ErrorCode result = registry_->RunAtomically([&] {
+    EXPECT_EQ(SetDword(kept, u"Old", 2), kSuccess);
+    EXPECT_EQ(SetDword(kept, u"New", 3), kSuccess);
+    EXPECT_EQ(registry_->CreateKey(kept, u"Child\\Grandchild", &inside), kSuccess);
+    EXPECT_EQ(registry_->DeleteKey(kCurrentUser, u"Software"), kSuccess);
+    KeyHandle gone = kNoKey;
+    EXPECT_EQ(registry_->OpenKey(kCurrentUser, u"Software", &gone), kErrorFileNotFound);
+    // The failure that ends it, as a wrong-sized DWORD ends an import.
+    return registry_->SetValue(kept, u"Bad", ValueType::Dword, "x", 1);
+  });
+  EXPECT_EQ(result, kErrorInvalidParameter);
+  EXPECT_EQ(GetDword(kept, u"Old"), 1u);
+  EXPECT_EQ(Values(kept), std::vector<std::u16string>{u"Old"});
+  EXPECT_EQ(Subkeys(kept), std::vector<std::u16string>{});
+  // The handle opened inside named a key that is gone, whose id may come back.
+  EXPECT_EQ(registry_->CloseKey(inside), kErrorInvalidHandle);
+  Reopen();
+  EXPECT_EQ(Subkeys(kCurrentUser), std::vector<std::u16string>{u"Software"});
+}
+
+TEST_F(RegistryTest, ATransactionCommitsAtItsEndWithoutTheWritesOfAFailedCall) {
+  std::string error;
+  auto other = Registry::Open(File(), &error);
+  ASSERT_NE(other, nullptr) << error;
+  KeyHandle batch = kNoKey;
+  const ErrorCode result = registry_->RunAtomically([&] {
+    EXPECT_EQ(registry_->CreateKey(kCurrentUser, u"Batch", &batch), kSuccess);
+    EXPECT_EQ(SetDword(batch, u"A", 1), kSuccess);
+    KeyHandle seen = kNoKey;
+    EXPECT_EQ(other->OpenKey(kCurrentUser, u"Batch", &seen), kErrorFileNotFound);
+    // This call creates keys down to the bound before it fails; only its own part goes.
+    KeyHandle deep = kNoKey;
+    EXPECT_EQ(registry_->CreateKey(batch, Levels(kMaxKeyDepth), &deep), kErrorInvalidParameter);
+    EXPECT_EQ(registry_->DeleteValue(batch, u"Missing"), kErrorFileNotFound);
+    return kSuccess;
+  });
+  EXPECT_EQ(result, kSuccess);
+  EXPECT_EQ(Subkeys(batch), std::vector<std::u16string>{});
+  EXPECT_EQ(GetDword(batch, u"A"), 1u);
+  KeyHandle seen = kNoKey;
+  ASSERT_EQ(other->OpenKey(kCurrentUser, u"Batch", &seen), kSuccess);
+  std::uint32_t size = 0;
+  EXPECT_EQ(other->QueryValue(seen, u"A", nullptr, nullptr, &size), kSuccess);
 }
 
 }  // namespace

@@ -199,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 5: \"0x\" is not a hex byte"},
         BadImport{"REGEDIT4\n[-HKCU\\Software]\n\n[HKEY_USERS\\X]\n", "line 4: unknown root key"},
         BadImport{"REGEDIT4\n[-HKCU\\Software]\n[HKCU\\A\\\\B]\n", "line 3: invalid key path"},
+        BadImport{"REGEDIT4\n[-HKCU\\Software]\n[HKCU\\]\n", "line 3: invalid key path"},
         BadImport{"REGEDIT4\n[-HKCU\\Software]\n[-HKCU]\n", "line 3: a root key cannot be deleted"}));
 
 TEST_F(RegCommandsTest, ImportReportsAValueTheRegistryRefuses) {
