@@ -159,7 +159,8 @@ TEST_F(HandOffTest, CountsAndFilesAboveTheLimitAreRefused) {
     SCOPED_TRACE(c.name);
     device_.WriteFile(kHandOffFile, text);
     std::filesystem::resize_file(device_.Host(kHandOffFile), c.fileSize);  // sparse
-    EXPECT_EQ(ReadHandOff(c.announced), std::nullopt);
+    const auto text = ReadHandOff(c.announced);
+    EXPECT_FALSE(text.has_value()) << "took " << text->size() << " characters";
     ASSERT_TRUE(device_.Exists(kHandOffFile));
     EXPECT_EQ(std::filesystem::file_size(device_.Host(kHandOffFile)), c.fileSize);
   }
