@@ -27,6 +27,9 @@
 namespace {
 
 constexpr int kExitDeviceFailed = 1;
+// A key script given to a second start is not run: its caller must not take that for
+// success.
+constexpr int kExitScriptNotRun = 5;
 
 // Storage cards asked for by the frontends: mounted, and the shell tells the program.
 bool ChangeCard(const frontends::CardRequest& request, std::string* error) {
@@ -147,8 +150,11 @@ int main(int argc, char** argv) {
   desktop.SetInputSource(input.get());
 
   const std::u16string argument = options.path ? platform::FromUtf8(*options.path) : std::u16string();
-  int exitCode = ferrolind::RunFerrolind(options.deviceDir, argument);
+  ferrolind::StartReport report;
+  int exitCode = ferrolind::RunFerrolind(options.deviceDir, argument, &report);
+  if (!report.message.empty()) std::cerr << "ferrolind: " << report.message << "\n";
   if (auto forced = forcedExitCode()) exitCode = *forced;
+  if (report.secondStart && options.ui == frontends::CommandLine::Ui::Script) exitCode = kExitScriptNotRun;
   desktop.SetInputSource(nullptr);
   return exitCode;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -13,16 +14,22 @@ namespace platform {
 class NamedMutex {
  public:
   // Creates or opens the mutex `name` of the device in `deviceDir`. *alreadyExisted
-  // tells whether another process holds it. Null with *error set when it cannot be made.
+  // tells whether another process holds it; otherwise this handle holds it from now on.
+  // Null with *error set when it cannot be made.
   static std::unique_ptr<NamedMutex> Create(const std::filesystem::path& deviceDir, std::u16string_view name,
                                             bool* alreadyExisted, ErrorCode* error);
   ~NamedMutex();
   NamedMutex(const NamedMutex&) = delete;
   NamedMutex& operator=(const NamedMutex&) = delete;
 
+  // Takes the mutex, waiting at most `timeout` for its holder to let it go. True when
+  // this handle holds it.
+  bool Wait(std::chrono::milliseconds timeout);
+
  private:
-  explicit NamedMutex(int fd) : fd_(fd) {}
+  NamedMutex(int fd, bool held) : fd_(fd), held_(held) {}
   int fd_;
+  bool held_;
 };
 
 }  // namespace platform

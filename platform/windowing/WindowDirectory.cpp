@@ -3,12 +3,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <functional>
+#include <system_error>
+#include <vector>
 
 #include "platform/base/Utf.h"
 #include "platform/windowing/Desktop.h"
@@ -17,33 +23,76 @@ namespace platform {
 
 namespace {
 
-// Abstract socket names: no file to clean up after a crash, no path length limit for
-// the device folder. The name carries a hash of the device folder and the class name.
-std::string AddressOf(const std::filesystem::path& deviceDir, std::u16string_view className) {
-  std::error_code ec;
-  auto canonical = std::filesystem::weakly_canonical(deviceDir, ec);
-  if (ec) canonical = deviceDir;
-  const std::size_t hash = std::hash<std::string>{}(canonical.string());
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%016zx", hash);
-  return "ferrolind-device-" + std::string(buffer) + "-" + ToUtf8(className);
+using Clock = std::chrono::steady_clock;
+
+// A request is one short line, and a peer has this long to send it: no peer can hold up
+// the others or the next start.
+constexpr std::size_t kRequestLimit = 256;
+constexpr auto kRequestTime = std::chrono::seconds(1);
+// Connections served at once; more are closed at once until some end.
+constexpr std::size_t kClientLimit = 32;
+// How long a client waits for the listener to take its connection and its data.
+constexpr timeval kClientTimeout{2, 0};
+
+std::filesystem::path SocketFileOf(const std::filesystem::path& deviceDir, std::u16string_view className) {
+  return deviceDir / "run" / (ToUtf8(className) + ".sock");
 }
 
-sockaddr_un SocketAddress(const std::string& address, socklen_t* length) {
+std::string Describe(const std::filesystem::path& file, int error) {
+  return file.string() + ": " + std::generic_category().message(error);
+}
+
+// Runs a socket call that takes the address of `file`. A path too long for a socket
+// address is reached through a descriptor of its folder instead.
+template <typename Call>
+int WithAddress(const std::filesystem::path& file, Call call) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  const std::size_t n = std::min(address.size(), sizeof addr.sun_path - 1);
-  std::memcpy(addr.sun_path + 1, address.data(), n);  // leading NUL: abstract namespace
-  *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
-  return addr;
+  std::string path = file.string();
+  int dir = -1;
+  if (path.size() >= sizeof addr.sun_path) {
+    dir = ::open(file.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return -1;
+    path = "/proc/self/fd/" + std::to_string(dir) + "/" + file.filename().string();
+  }
+  int result = -1;
+  if (path.size() < sizeof addr.sun_path) {
+    std::memcpy(addr.sun_path, path.data(), path.size());
+    result = call(reinterpret_cast<const sockaddr*>(&addr),
+                  static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1));
+  } else {
+    errno = ENAMETOOLONG;
+  }
+  const int saved = errno;
+  if (dir >= 0) ::close(dir);
+  errno = saved;
+  return result;
 }
 
-int Connect(const std::string& address) {
+bool SameUser(int fd) {
+  ucred cred{};
+  socklen_t length = sizeof cred;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::geteuid();
+}
+
+// Connects to the listener at `file`. -1 with *error set when nobody listens there, the
+// listener does not take the connection in time, or it is another user's (EPERM).
+int Connect(const std::filesystem::path& file, int* error) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  socklen_t length = 0;
-  const sockaddr_un addr = SocketAddress(address, &length);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), length) != 0) {
+  if (fd < 0) {
+    *error = errno;
+    return -1;
+  }
+  // On a local socket the send timeout also bounds a connect to a full backlog.
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &kClientTimeout, sizeof kClientTimeout);
+  if (WithAddress(
+          file, [fd](const sockaddr* addr, socklen_t length) { return ::connect(fd, addr, length); }) != 0) {
+    *error = errno;
+    ::close(fd);
+    return -1;
+  }
+  if (!SameUser(fd)) {
+    *error = EPERM;
     ::close(fd);
     return -1;
   }
@@ -51,7 +100,8 @@ int Connect(const std::string& address) {
 }
 
 bool SendLine(const RemoteWindow& window, const std::string& line) {
-  const int fd = Connect(window.address);
+  int error = 0;
+  const int fd = Connect(window.socketFile, &error);
   if (fd < 0) return false;
   std::size_t done = 0;
   while (done < line.size()) {
@@ -61,6 +111,28 @@ bool SendLine(const RemoteWindow& window, const std::string& line) {
   }
   ::close(fd);
   return done == line.size();
+}
+
+// The run folder must be a folder of this user that nobody else can enter.
+bool MakePrivateFolder(const std::filesystem::path& dir, std::string* error) {
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    *error = Describe(dir, errno);
+    return false;
+  }
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) {
+    *error = Describe(dir, errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+    *error = dir.string() + ": not a folder of this user";
+    return false;
+  }
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) {
+    *error = Describe(dir, errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -74,21 +146,50 @@ WindowDirectory::~WindowDirectory() {
     [[maybe_unused]] const auto written = ::write(stopPipe_[1], &stop, 1);
     thread_.join();
   }
+  if (listener_ >= 0) ::unlink(socketFile_.c_str());
   for (int fd : {listener_, stopPipe_[0], stopPipe_[1]})
     if (fd >= 0) ::close(fd);
 }
 
-bool WindowDirectory::Publish(std::u16string_view className, Hwnd hwnd, Filter accept) {
-  if (listener_ >= 0) return false;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  socklen_t length = 0;
-  const sockaddr_un addr = SocketAddress(AddressOf(deviceDir_, className), &length);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), length) != 0 || ::listen(fd, 4) != 0 ||
-      ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+bool WindowDirectory::Publish(std::u16string_view className, Hwnd hwnd, Filter accept, std::string* error) {
+  if (listener_ >= 0) {
+    *error = "a window is published already";
+    return false;
+  }
+  const std::filesystem::path file = SocketFileOf(deviceDir_, className);
+  if (!MakePrivateFolder(file.parent_path(), error)) return false;
+  int probeError = 0;
+  const int probe = Connect(file, &probeError);
+  if (probe >= 0 || probeError == EAGAIN || probeError == EPERM) {
+    if (probe >= 0) ::close(probe);
+    *error = file.string() + ": another program listens there";
+    return false;
+  }
+  if (probeError != ENOENT && probeError != ECONNREFUSED) {
+    *error = Describe(file, probeError);
+    return false;
+  }
+  // Nobody listens: a socket file left by a program that ended without removing it goes.
+  ::unlink(file.c_str());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0 || ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+    *error = Describe(file, errno);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  if (WithAddress(file, [fd](const sockaddr* addr, socklen_t length) { return ::bind(fd, addr, length); }) !=
+      0) {
+    *error = Describe(file, errno);
     ::close(fd);
     return false;
   }
+  if (::chmod(file.c_str(), 0600) != 0 || ::listen(fd, static_cast<int>(kClientLimit)) != 0) {
+    *error = Describe(file, errno);
+    ::unlink(file.c_str());
+    ::close(fd);
+    return false;
+  }
+  socketFile_ = file;
   listener_ = fd;
   hwnd_ = hwnd;
   accept_ = std::move(accept);
@@ -97,43 +198,88 @@ bool WindowDirectory::Publish(std::u16string_view className, Hwnd hwnd, Filter a
 }
 
 void WindowDirectory::Serve() {
-  for (;;) {
-    pollfd fds[2] = {{listener_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (fds[1].revents) return;
-    if (!(fds[0].revents & POLLIN)) continue;
-    const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) continue;
-    // One short request per connection; a peer that sends nothing is dropped after a
-    // second so it cannot block the next start.
+  struct Client {
+    int fd;
+    Clock::time_point deadline;
     std::string request;
-    char buffer[128];
-    pollfd in{client, POLLIN, 0};
-    while (request.size() < 256 && ::poll(&in, 1, 1000) > 0) {
-      const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      request.append(buffer, static_cast<std::size_t>(n));
-      if (request.find('\n') != std::string::npos) break;
+  };
+  std::vector<Client> clients;
+  std::vector<pollfd> fds;
+  for (;;) {
+    fds.assign({{stopPipe_[0], POLLIN, 0}, {listener_, POLLIN, 0}});
+    int timeout = -1;
+    const auto now = Clock::now();
+    for (const Client& client : clients) {
+      fds.push_back({client.fd, POLLIN, 0});
+      const auto left =
+          std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(client.deadline - now).count());
+      if (timeout < 0 || left < timeout) timeout = static_cast<int>(left);
     }
-    ::close(client);
-    unsigned long message = 0, wParam = 0;
-    long lParam = 0;
-    if (request.rfind("raise\n", 0) == 0) {
-      desktop_.PostMessage(hwnd_, WM_PLATFORM_RAISE);
-    } else if (std::sscanf(request.c_str(), "post %lu %lu %ld\n", &message, &wParam, &lParam) == 3 &&
-               accept_ && accept_(static_cast<std::uint32_t>(message), wParam, lParam)) {
-      desktop_.PostMessage(hwnd_, static_cast<std::uint32_t>(message), wParam, lParam);
+    if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
+    if (fds[0].revents) break;
+
+    const auto then = Clock::now();
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      Client& client = clients[i];
+      bool finished = false;
+      if (fds[i + 2].revents) {
+        char buffer[128];
+        const ssize_t n = ::recv(client.fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+          client.request.append(buffer, static_cast<std::size_t>(n));
+          if (client.request.find('\n') != std::string::npos) {
+            Deliver(client.request);
+            finished = true;
+          } else {
+            finished = client.request.size() >= kRequestLimit;
+          }
+        } else if (n == 0) {
+          Deliver(client.request);
+          finished = true;
+        } else {
+          finished = errno != EAGAIN && errno != EINTR;
+        }
+      }
+      // A peer too slow to send its line loses its connection, and its half a request.
+      if (finished || then >= client.deadline) {
+        ::close(client.fd);
+        client.fd = -1;
+      }
     }
+    std::erase_if(clients, [](const Client& client) { return client.fd < 0; });
+
+    if (fds[1].revents & POLLIN) {
+      for (;;) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) break;
+        // Only the user's own processes may raise the window or post to it.
+        if (clients.size() >= kClientLimit || !SameUser(fd)) {
+          ::close(fd);
+          continue;
+        }
+        clients.push_back({fd, Clock::now() + kRequestTime, {}});
+      }
+    }
+  }
+  for (const Client& client : clients) ::close(client.fd);
+}
+
+void WindowDirectory::Deliver(const std::string& request) {
+  unsigned long message = 0, wParam = 0;
+  long lParam = 0;
+  if (request.rfind("raise\n", 0) == 0) {
+    desktop_.PostMessage(hwnd_, WM_PLATFORM_RAISE);
+  } else if (std::sscanf(request.c_str(), "post %lu %lu %ld\n", &message, &wParam, &lParam) == 3 && accept_ &&
+             accept_(static_cast<std::uint32_t>(message), wParam, lParam)) {
+    desktop_.PostMessage(hwnd_, static_cast<std::uint32_t>(message), wParam, lParam);
   }
 }
 
 std::optional<RemoteWindow> WindowDirectory::Find(const std::filesystem::path& deviceDir,
                                                   std::u16string_view className) {
-  RemoteWindow window{AddressOf(deviceDir, className)};
-  const int fd = Connect(window.address);
+  RemoteWindow window{SocketFileOf(deviceDir, className)};
+  int error = 0;
+  const int fd = Connect(window.socketFile, &error);
   if (fd < 0) return std::nullopt;
   ::close(fd);
   return window;

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,13 +16,15 @@ class Desktop;
 
 // A top-level window of another process of the same device, found by class name.
 struct RemoteWindow {
-  std::string address;  // the listening socket's name
+  std::filesystem::path socketFile;  // where its program listens
 };
 
 // Makes this process's top-level windows reachable by class name from other processes
-// of the same device, so a second start can find the running window, raise it and post
-// it a message. One local socket per device and class name, served by a thread that
-// only hands messages to the desktop's queue.
+// of the same device and user, so a second start can find the running window, raise it
+// and post it a message. One local socket file per device and class name, in the
+// device's run folder ("DIR/run/CLASS.sock", the folder its owner's alone), served by a
+// thread that only hands messages to the desktop's queue. Both ends check that the
+// other is a process of the same user.
 class WindowDirectory {
  public:
   WindowDirectory(Desktop& desktop, std::filesystem::path deviceDir);
@@ -36,8 +36,9 @@ class WindowDirectory {
   // from outside and must never be taken for pointers.
   using Filter = std::function<bool(std::uint32_t message, WParam wParam, LParam lParam)>;
 
-  // Publishes the window `hwnd` under `className`. False when the name is taken.
-  bool Publish(std::u16string_view className, Hwnd hwnd, Filter accept);
+  // Publishes the window `hwnd` under `className`. False, with *error saying why, when
+  // the name is taken by a live listener or the socket cannot be made.
+  bool Publish(std::u16string_view className, Hwnd hwnd, Filter accept, std::string* error);
 
   // Looks a window up from any process of the device.
   static std::optional<RemoteWindow> Find(const std::filesystem::path& deviceDir,
@@ -48,9 +49,11 @@ class WindowDirectory {
 
  private:
   void Serve();
+  void Deliver(const std::string& request);
 
   Desktop& desktop_;
   std::filesystem::path deviceDir_;
+  std::filesystem::path socketFile_;
   Hwnd hwnd_ = kNoWindow;
   Filter accept_;
   int listener_ = -1;

@@ -1,11 +1,14 @@
 // The built programs run as a user runs them: as processes, with a key script.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,11 +85,12 @@ TEST_F(ProgramProcess, DamagedRegistryIsReportedAndKept) {
   EXPECT_EQ(std::filesystem::file_size(file), 4096u);
 }
 
-// A second start finds the running instance, hands over its argument and exits; the
-// running instance reads the hand-off file completely and deletes it.
+// A second start finds the running instance, hands over its argument, says so on
+// standard error and, as its key script was not run, fails the script; the running
+// instance reads the hand-off file completely and deletes it.
 TEST_F(ProgramProcess, SecondStartHandsItsArgumentToTheRunningInstance) {
   ASSERT_EQ(Czech("quit\n").exitCode, 0);  // the device exists from here on
-  const std::string script = "screen\nwait 1500\nquit\n";
+  const std::string script = "screen\nwait 8000\nquit\n";
   int toFirst[2];
   ASSERT_EQ(pipe(toFirst), 0);
   const auto firstOut = scratch_.Path() / "first.out";
@@ -104,19 +108,69 @@ TEST_F(ProgramProcess, SecondStartHandsItsArgumentToTheRunningInstance) {
   [[maybe_unused]] auto written = write(toFirst[1], script.data(), script.size());
   close(toFirst[1]);
   // Wait for the first start's screen: its window exists from then on.
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 400; ++i) {
     if (testing_support::ReadHostFile(firstOut).find("--- end ---") != std::string::npos) break;
     usleep(25000);
   }
-  const ProcessRun second = Czech("quit\n", {"\\My Documents\\nothing.txt"});
-  EXPECT_EQ(second.exitCode, 0) << second.err;
-  EXPECT_EQ(second.out, "");  // it never showed a screen
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"an argument",
+       {"\\My Documents\\nothing.txt"},
+       "ferrolind: another instance runs on this device; the argument was handed to it\n"},
+      {"no argument", {}, "ferrolind: another instance runs on this device; it was brought to the front\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProcessRun second = Czech("quit\n", c.args);
+    EXPECT_EQ(second.exitCode, 5);
+    EXPECT_EQ(second.err, c.err);
+    EXPECT_EQ(second.out, "");  // it never showed a screen
+  }
 
   int status = 0;
   waitpid(first, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_FALSE(
       std::filesystem::exists(scratch_.Path() / "device" / "root" / "Windows" / "FerrolindTemp.dat"));
+}
+
+// A start that later starts could not reach would let them hand their arguments to
+// nobody, or to whoever took its name: it stops with a message. A socket file that a
+// program left behind when it ended is no obstacle.
+TEST_F(ProgramProcess, AStartThatLaterStartsCannotReachFails) {
+  ASSERT_EQ(Czech("quit\n").exitCode, 0);
+  const std::filesystem::path file = scratch_.Path() / "device" / "run" / "RmVycm9saW5kS2V5cGFkMQ==.sock";
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(file.string().size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, file.c_str());
+  struct Case {
+    const char* name;
+    bool listening;
+    int exitCode;
+    std::string err;
+  } cases[] = {
+      {"socket file of a program that ended", false, 0, ""},
+      {"another program listens on the name", true, 1,
+       "ferrolind: later starts cannot reach this instance: " + file.string() +
+           ": another program listens there\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    const int squatter = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(bind(squatter, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(squatter, 4), 0);
+    if (!c.listening) close(squatter);
+    const ProcessRun run = Czech("screen\nquit\n");
+    if (c.listening) close(squatter);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out.find("== Ferrolind ==") != std::string::npos, c.exitCode == 0) << run.out;
+  }
 }
 
 // A card whose host folder is the device's own file system, or part of it, would show
