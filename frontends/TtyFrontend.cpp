@@ -168,9 +168,10 @@ void AppendUtf16(std::u16string& text, char32_t c) {
 }  // namespace
 
 // ncurses keeps one block from the first newterm of a process to its end, where the
-// leak checker of sanitized builds would count it. The symbol is looked up only by
-// that checker.
-extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+// leak checker of sanitized builds would count it; so does the session bus library SDL
+// starts with its video, when a window is refused and the program falls back to the
+// terminal. The symbol is looked up only by that checker, once per process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\nleak:libdbus-1.so\n"; }
 
 TtyFrontend::TtyFrontend(platform::Desktop& desktop, const Options& options)
     : desktop_(desktop), options_(options), cardInserted_(options.cardInserted), close_(desktop) {}

@@ -106,7 +106,7 @@ TEST(TtyKeyMap, EscapeSequencesTheTerminalDescriptionDoesNotKnowAreDropped) {
       {"a lone Escape", chars(U"\x1b"), {back}},
       {"two Escapes", chars(U"\x1b\x1b"), {back, back}},
       {"Alt with a letter", chars(U"\x1bx5"), {Press(platform::VK_0 + 5)}},
-      {"Alt with a digit", chars(U"\x1b5x"), {Type(U'x')}},
+      {"Alt with a digit", chars(U"\x1b" U"5x"), {Type(U'x')}},
       {"Escape before Ctrl-C", chars(U"\x1b\x03"), {back, Just(Kind::Close)}},
       {"shifted up arrow", chars(U"\x1b[1;2A"), {}},
       {"and what follows it", chars(U"\x1b[1;2A5x"), {Press(platform::VK_0 + 5), Type(U'x')}},
