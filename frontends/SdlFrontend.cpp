@@ -116,9 +116,9 @@ bool SdlFrontend::Open(std::string* error) {
       break;
   }
   const int width = platform::kScreenWidth * scale;
-  const int height = platform::kScreenHeight * scale + HelpHeight(lines, lineHeight);
-  const platform::FontSpec font = HelpFont(scale);
   const int helpHeight = HelpHeight(lines, lineHeight);
+  const int height = platform::kScreenHeight * scale + helpHeight;
+  const platform::FontSpec font = HelpFont(scale);
   platform::Canvas helpCanvas(width, helpHeight);
   helpCanvas.FillRect({0, 0, width, helpHeight}, kHelpBackground);
   for (std::size_t i = 0; i < lines.size(); ++i)

@@ -283,6 +283,7 @@ void TtyFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout)
   std::optional<Clock::time_point> limit;
   if (timeout) limit = now + *timeout;
 
+  if (gCloseAsked.exchange(false)) close_.Start(now);
   // Closing runs one step at each idle moment, as the key script's quit does.
   if (!forcedExitCode_) {
     switch (close_.StepWhenIdle(timeout, now, &limit)) {
@@ -297,7 +298,6 @@ void TtyFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout)
     }
   }
 
-  if (gCloseAsked.exchange(false)) close_.Start(now);
   // Keys go in one at a time, each once the program has handled the one before
   // completely (a soft key's command included).
   if (!pendingKeys_.empty() && (!timeout || timeout->count() > 0) && desktop_.IsIdle()) {
