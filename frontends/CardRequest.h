@@ -17,6 +17,9 @@ struct CardRequest {
 
   // Carries out a request; false with `error` set when it could not be done.
   using Handler = std::function<bool(const CardRequest& request, std::string* error)>;
+  // Whether the card of that name is in the phone now, so the card key does what the
+  // card's state calls for whoever changed it last.
+  using State = std::function<bool(const std::string& name)>;
 };
 
 }  // namespace frontends

@@ -67,9 +67,15 @@ CommandLine::Outcome CommandLine::Parse(std::span<const std::string> args, const
   CommandLine line;
   std::optional<std::string> device, ui, script, scale;
   bool optionsEnded = false;
+  bool dash = false;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // "-" is standard input: the key script's when there is to be one (below).
+    if (arg == "-" && !optionsEnded && !dash) {
+      dash = true;
+      continue;
+    }
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       if (line.path) return fail("more than one PATH given: \"" + *line.path + "\" and \"" + arg + "\"");
       line.path = arg;
@@ -132,6 +138,7 @@ CommandLine::Outcome CommandLine::Parse(std::span<const std::string> args, const
     line.deviceDir = DefaultDeviceDir(environment);
   }
 
+  line.uiGiven = ui || script;
   if (ui) {
     if (*ui == "sdl")
       line.ui = Ui::Sdl;
@@ -145,6 +152,10 @@ CommandLine::Outcome CommandLine::Parse(std::span<const std::string> args, const
     line.ui = script ? Ui::Script : DefaultUi(environment);
   }
 
+  if (dash && (line.ui != Ui::Script || script)) {
+    if (line.path) return fail("more than one PATH given: \"" + *line.path + "\" and \"-\"");
+    line.path = "-";
+  }
   if (script) {
     if (line.ui != Ui::Script) return fail("--script goes with --ui script");
     if (script->empty()) return fail("--script needs a file or -");

@@ -29,6 +29,9 @@ struct CommandLine {
 
   std::filesystem::path deviceDir;
   Ui ui = Ui::Tty;
+  // Whether --ui or --script chose the screen. A screen chosen by default gives way to
+  // the terminal when no window opens.
+  bool uiGiven = false;
   // The key script for Ui::Script: a file, or "-" for standard input.
   std::string script;
   int scale = 3;

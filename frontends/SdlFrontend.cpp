@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
 #include "frontends/KeyboardMap.h"
 #include "platform/base/Utf.h"
@@ -19,6 +20,9 @@ constexpr platform::Color kHelpBackground = 0x202020;
 constexpr platform::Color kHelpText = 0xE0E0E0;
 constexpr int kHelpPadding = 4;
 constexpr char16_t kHelpGap[] = u"   ";
+// Room left for the window manager's title bar and frame around the window.
+constexpr int kTitleAllowance = 32;
+constexpr int kFrameAllowance = 8;
 
 // Small windows get a smaller font so the help still fits in a few lines.
 platform::FontSpec HelpFont(int scale) { return {scale >= 3 ? 9 : (scale == 2 ? 8 : 7), false}; }
@@ -41,7 +45,29 @@ void CopyPixels(const platform::Canvas& canvas, SDL_Surface* surface) {
   SDL_UnlockSurface(surface);
 }
 
+int HelpHeight(const std::vector<std::u16string>& lines, int lineHeight) {
+  return static_cast<int>(lines.size()) * lineHeight + 2 * kHelpPadding;
+}
+
 }  // namespace
+
+std::vector<std::u16string> SdlFrontend::HelpLines(const Options& options, int scale, int* lineHeight) {
+  // Items are never split across lines.
+  const platform::FontSpec font = HelpFont(scale);
+  const int width = platform::kScreenWidth * scale;
+  std::vector<std::u16string> lines;
+  platform::Canvas measure(1, 1);
+  *lineHeight = measure.LineHeight(font);
+  for (const std::u16string& item : HelpItems(options)) {
+    if (!lines.empty() &&
+        measure.TextWidth(lines.back() + kHelpGap + item, font) <= width - 2 * kHelpPadding) {
+      lines.back() += kHelpGap + item;
+    } else {
+      lines.push_back(item);
+    }
+  }
+  return lines;
+}
 
 std::vector<std::u16string> SdlFrontend::HelpItems(const Options& options) {
   std::vector<std::u16string> items{u"\u2191\u2193\u2190\u2192 move", u"Enter = action",
@@ -66,36 +92,46 @@ bool SdlFrontend::Open(std::string* error) {
     return false;
   }
   videoStarted_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view driverName = driver ? driver : "";
+  if (!options_.screenless && (driverName == "offscreen" || driverName == "dummy")) {
+    *error = "cannot open a window: no display could be opened (SDL's video driver would be \"" +
+             std::string(driverName) + "\", which shows nothing)";
+    return false;
+  }
 
-  const int scale = std::clamp(options_.scale, 1, CommandLine::kMaxScale);
-  const int width = platform::kScreenWidth * scale;
-  const platform::FontSpec font = HelpFont(scale);
-
-  // The help strip is laid out once: its height decides the window's.
-  // Items are never split across lines.
+  // The whole window must be on the display, its title and soft keys included: the
+  // scale shrinks until it fits what the display leaves free, less the frame.
+  SDL_Rect usable{0, 0, 0, 0};
+  const bool bounded = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  int scale = std::clamp(options_.scale, 1, CommandLine::kMaxScale);
   std::vector<std::u16string> lines;
   int lineHeight = 0;
-  {
-    platform::Canvas measure(1, 1);
-    lineHeight = measure.LineHeight(font);
-    for (const std::u16string& item : HelpItems(options_)) {
-      if (!lines.empty() &&
-          measure.TextWidth(lines.back() + kHelpGap + item, font) <= width - 2 * kHelpPadding) {
-        lines.back() += kHelpGap + item;
-      } else {
-        lines.push_back(item);
-      }
-    }
+  for (;; --scale) {
+    lines = HelpLines(options_, scale, &lineHeight);
+    const int height = platform::kScreenHeight * scale + HelpHeight(lines, lineHeight);
+    if (scale == 1 || !bounded ||
+        (platform::kScreenWidth * scale + kFrameAllowance <= usable.w &&
+         height + kTitleAllowance + kFrameAllowance <= usable.h))
+      break;
   }
-  const int helpHeight = static_cast<int>(lines.size()) * lineHeight + 2 * kHelpPadding;
+  const int width = platform::kScreenWidth * scale;
+  const int helpHeight = HelpHeight(lines, lineHeight);
+  const int height = platform::kScreenHeight * scale + helpHeight;
+  const platform::FontSpec font = HelpFont(scale);
   platform::Canvas helpCanvas(width, helpHeight);
   helpCanvas.FillRect({0, 0, width, helpHeight}, kHelpBackground);
   for (std::size_t i = 0; i < lines.size(); ++i)
     helpCanvas.DrawText(lines[i], {kHelpPadding, kHelpPadding + static_cast<int>(i) * lineHeight}, font,
                         kHelpText);
 
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             platform::kScreenHeight * scale + helpHeight, 0);
+  // Centred in the free part of the display, the title bar below its top edge.
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (bounded) {
+    x = usable.x + std::max(0, (usable.w - width) / 2);
+    y = usable.y + std::max(kTitleAllowance, (usable.h - height + kTitleAllowance) / 2);
+  }
+  window_ = SDL_CreateWindow(options_.title.c_str(), x, y, width, height, 0);
   screenSurface_ = NewSurface(platform::kScreenWidth, platform::kScreenHeight);
   helpSurface_ = NewSurface(width, helpHeight);
   wakeEventType_ = SDL_RegisterEvents(1);
@@ -247,6 +283,7 @@ void SdlFrontend::ReleaseHeldKeys() {
 
 void SdlFrontend::ToggleCard() {
   if (!options_.card) return;
+  if (cardState_) cardInserted_ = cardState_(options_.card->name);
   CardRequest request;
   request.action = cardInserted_ ? CardRequest::Action::Remove : CardRequest::Action::Insert;
   request.name = options_.card->name;

@@ -27,7 +27,8 @@ namespace frontends {
 
 // The phone in a window: the 176 x 220 screen scaled up, a help strip with the keys
 // below it, and the host keyboard as the keypad (see KeyboardMap). Closing the window
-// ends the program as its user would.
+// ends the program as its user would. The scale shrinks until the window fits on the
+// display, where it opens centred.
 class SdlFrontend : public platform::InputSource {
  public:
   struct Options {
@@ -37,13 +38,17 @@ class SdlFrontend : public platform::InputSource {
     // (the program mounts the command line's cards at start).
     std::optional<CommandLine::Card> card;
     bool cardInserted = true;
+    // Whether SDL's drivers without a screen (offscreen, dummy) will do. A user would see
+    // nothing, so only tests ask for them.
+    bool screenless = false;
   };
 
   static constexpr int kExitNotEnded = 1;  // the program did not end when the window closed
   // How often the screen is painted while the wait cursor shows, even without changes.
   static constexpr std::chrono::milliseconds kWaitCursorRedraw{250};
 
-  // Opens the window; null with `error` set when there is no display or SDL fails.
+  // Opens the window; null with `error` set when there is no display, SDL fell back to
+  // a driver without a screen (unless `screenless`), or SDL fails.
   // The desktop must outlive the frontend. Before the frontend goes, stop the threads
   // that post to the desktop and unset the desktop's input source.
   static std::unique_ptr<SdlFrontend> Create(platform::Desktop& desktop, const Options& options,
@@ -52,11 +57,20 @@ class SdlFrontend : public platform::InputSource {
   SdlFrontend(const SdlFrontend&) = delete;
   SdlFrontend& operator=(const SdlFrontend&) = delete;
 
-  void SetCardHandler(CardRequest::Handler handler) { cardHandler_ = std::move(handler); }
+  // Without `state` the card key goes by what it did last.
+  void SetCardHandler(CardRequest::Handler handler, CardRequest::State state = {}) {
+    cardHandler_ = std::move(handler);
+    cardState_ = std::move(state);
+  }
   std::optional<int> ForcedExitCode() const { return forcedExitCode_; }
+  // Window pixels per phone pixel: the one asked for, or less where the display is small.
+  int Scale() const { return options_.scale; }
+  SDL_Window* Window() const { return window_; }
 
   // The keys as the help strip lists them, one item per key or group of keys.
   static std::vector<std::u16string> HelpItems(const Options& options);
+  // The help strip's lines at `scale`, and the height of one.
+  static std::vector<std::u16string> HelpLines(const Options& options, int scale, int* lineHeight);
 
   void WaitForInput(std::optional<std::chrono::milliseconds> timeout) override;
   void Wake() override;
@@ -74,6 +88,7 @@ class SdlFrontend : public platform::InputSource {
   platform::Desktop& desktop_;
   Options options_;
   CardRequest::Handler cardHandler_;
+  CardRequest::State cardState_;
   bool cardInserted_;
 
   bool videoStarted_ = false;

@@ -30,16 +30,23 @@ namespace frontends {
 namespace {
 
 // What the signal handlers need is process-wide, as signals are.
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGQUIT};
 constexpr std::size_t kFatalCount = std::size(kFatalSignals);
 struct sigaction gPreviousFatal[kFatalCount];
 bool gFatalInstalled[kFatalCount];
+// A hang-up or a polite request to end closes the program as its user would, so the
+// settings are saved and the terminal given back.
+constexpr int kCloseSignals[] = {SIGHUP, SIGTERM};
+constexpr std::size_t kCloseCount = std::size(kCloseSignals);
+struct sigaction gPreviousClose[kCloseCount];
+bool gCloseInstalled[kCloseCount];
 bool gHandlersInstalled = false;
 struct sigaction gPreviousResize;
 std::atomic<bool> gFrontendOpen{false};
 std::atomic<bool> gTerminalTaken{false};  // ncurses has the terminal in its modes
 std::atomic<int> gWakeFd{-1};
 std::atomic<bool> gResized{false};
+std::atomic<bool> gCloseAsked{false};
 
 void RestoreTerminal() {
   if (gTerminalTaken.exchange(false)) endwin();
@@ -57,12 +64,27 @@ void OnFatalSignal(int signal, siginfo_t* info, void*) {
   if (!fault) raise(signal);
 }
 
-void OnResize(int) {
+void WakeFromSignal() {
   const int saved = errno;
-  gResized.store(true);
   if (const int fd = gWakeFd.load(); fd >= 0) [[maybe_unused]]
-    auto written = write(fd, "r", 1);
+    auto written = write(fd, "s", 1);
   errno = saved;
+}
+
+void OnResize(int) {
+  gResized.store(true);
+  WakeFromSignal();
+}
+
+void OnCloseSignal(int) {
+  gCloseAsked.store(true);
+  WakeFromSignal();
+}
+
+// A signal the process was started to ignore (SIGINT or SIGHUP under nohup) stays
+// ignored.
+bool Ignored(const struct sigaction& action) {
+  return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_IGN;
 }
 
 void InstallSignalHandlers() {
@@ -72,10 +94,17 @@ void InstallSignalHandlers() {
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < kFatalCount; ++i) {
     gFatalInstalled[i] = false;
-    if (sigaction(kFatalSignals[i], nullptr, &gPreviousFatal[i]) != 0) continue;
-    // A signal the process was started to ignore (SIGINT under nohup) stays ignored.
-    if (!(gPreviousFatal[i].sa_flags & SA_SIGINFO) && gPreviousFatal[i].sa_handler == SIG_IGN) continue;
+    if (sigaction(kFatalSignals[i], nullptr, &gPreviousFatal[i]) != 0 || Ignored(gPreviousFatal[i])) continue;
     gFatalInstalled[i] = sigaction(kFatalSignals[i], &action, nullptr) == 0;
+  }
+  gCloseAsked.store(false);
+  struct sigaction close {};
+  close.sa_handler = OnCloseSignal;
+  sigemptyset(&close.sa_mask);
+  for (std::size_t i = 0; i < kCloseCount; ++i) {
+    gCloseInstalled[i] = false;
+    if (sigaction(kCloseSignals[i], nullptr, &gPreviousClose[i]) != 0 || Ignored(gPreviousClose[i])) continue;
+    gCloseInstalled[i] = sigaction(kCloseSignals[i], &close, nullptr) == 0;
   }
   // Installed before ncurses starts, so it keeps out of resizing and leaves it to us:
   // its own handler would only be heard by a wait on this thread, and the signal may
@@ -92,6 +121,8 @@ void RemoveSignalHandlers() {
   gHandlersInstalled = false;
   for (std::size_t i = 0; i < kFatalCount; ++i)
     if (gFatalInstalled[i]) sigaction(kFatalSignals[i], &gPreviousFatal[i], nullptr);
+  for (std::size_t i = 0; i < kCloseCount; ++i)
+    if (gCloseInstalled[i]) sigaction(kCloseSignals[i], &gPreviousClose[i], nullptr);
   sigaction(SIGWINCH, &gPreviousResize, nullptr);
 }
 
@@ -137,9 +168,10 @@ void AppendUtf16(std::u16string& text, char32_t c) {
 }  // namespace
 
 // ncurses keeps one block from the first newterm of a process to its end, where the
-// leak checker of sanitized builds would count it. The symbol is looked up only by
-// that checker.
-extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+// leak checker of sanitized builds would count it; so does the session bus library SDL
+// starts with its video, when a window is refused and the program falls back to the
+// terminal. The symbol is looked up only by that checker, once per process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\nleak:libdbus-1.so\n"; }
 
 TtyFrontend::TtyFrontend(platform::Desktop& desktop, const Options& options)
     : desktop_(desktop), options_(options), cardInserted_(options.cardInserted), close_(desktop) {}
@@ -251,6 +283,7 @@ void TtyFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout)
   std::optional<Clock::time_point> limit;
   if (timeout) limit = now + *timeout;
 
+  if (gCloseAsked.exchange(false)) close_.Start(now);
   // Closing runs one step at each idle moment, as the key script's quit does.
   if (!forcedExitCode_) {
     switch (close_.StepWhenIdle(timeout, now, &limit)) {
@@ -263,6 +296,13 @@ void TtyFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout)
         desktop_.PostQuitMessage(kExitNotEnded);
         return;
     }
+  }
+
+  // Keys go in one at a time, each once the program has handled the one before
+  // completely (a soft key's command included).
+  if (!pendingKeys_.empty() && (!timeout || timeout->count() > 0) && desktop_.IsIdle()) {
+    DeliverKey();
+    return;
   }
 
   if (gResized.exchange(false)) Resize();
@@ -288,9 +328,9 @@ void TtyFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout)
     }
   }
   if (inputGone_) return;
-  if (waits[1].revents & POLLIN) {
-    ReadKeys();
-  } else if (waits[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+  if (waits[1].revents & POLLIN) ReadKeys();
+  // A hang-up comes with POLLIN (the end of the input) and goes on being reported.
+  if (waits[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     // The terminal went away: nobody can answer the program any more, so end it.
     inputGone_ = true;
     close_.Start(Clock::now());
@@ -298,46 +338,45 @@ void TtyFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout)
 }
 
 void TtyFrontend::ReadKeys() {
-  using Kind = TtyKeyMap::Action::Kind;
-  // Everything that is waiting, so an escape sequence ncurses did not know arrives whole.
-  std::vector<TtyKeyMap::Key> keys;
-  for (;;) {
-    wint_t value = 0;
-    const int got = wget_wch(stdscr, &value);
-    if (got == ERR) break;
-    keys.push_back({got == KEY_CODE_YES, static_cast<std::uint32_t>(value)});
-  }
+  // Everything that is waiting, so an escape sequence ncurses did not know arrives
+  // whole. Bytes, not wide characters: ncurses gives up on the rest of the input after
+  // a byte that is no character.
+  std::vector<TtyKeyMap::Key> bytes;
+  for (int got = wgetch(stdscr); got != ERR; got = wgetch(stdscr))
+    bytes.push_back({got >= KEY_MIN, static_cast<std::uint32_t>(got)});
+  for (const TtyKeyMap::Action& action : TtyKeyMap::Translate(TtyKeyMap::Decode(bytes, &partialInput_)))
+    pendingKeys_.push_back(action);
+}
 
-  std::u16string typed;
-  auto flushTyped = [&] {
-    if (typed.empty()) return;
-    desktop_.TypeText(typed);
-    typed.clear();
-  };
-  for (const TtyKeyMap::Action& action : TtyKeyMap::Translate(keys)) {
-    if (action.kind != Kind::Type) flushTyped();
-    if (action.kind == Kind::Resize || action.kind == Kind::Repaint) {
-      // On KEY_RESIZE ncurses has taken the new size already (it is also the echo of
-      // our own resize_term): only the picture is left to do.
-      clearok(curscr, TRUE);
-      mustDraw_ = true;
-      continue;
-    }
-    // While the program is being ended the keys are the close sequence's.
-    if (action.kind == Kind::None || close_.Started()) continue;
-    if (!status_.empty()) {
-      status_.clear();
-      mustDraw_ = true;
-    }
-    switch (action.kind) {
-      case Kind::Press: desktop_.PressKey(action.vk); break;
-      case Kind::Type: AppendUtf16(typed, action.character); break;
-      case Kind::Card: ToggleCard(); break;
-      case Kind::Close: close_.Start(Clock::now()); break;
-      default: break;
-    }
+void TtyFrontend::DeliverKey() {
+  using Kind = TtyKeyMap::Action::Kind;
+  const TtyKeyMap::Action action = pendingKeys_.front();
+  pendingKeys_.pop_front();
+  if (action.kind == Kind::Resize || action.kind == Kind::Repaint) {
+    // On KEY_RESIZE ncurses has taken the new size already (it is also the echo of
+    // our own resize_term): only the picture is left to do.
+    clearok(curscr, TRUE);
+    mustDraw_ = true;
+    return;
   }
-  flushTyped();
+  // While the program is being ended the keys are the close sequence's.
+  if (action.kind == Kind::None || close_.Started()) return;
+  if (!status_.empty()) {
+    status_.clear();
+    mustDraw_ = true;
+  }
+  switch (action.kind) {
+    case Kind::Press: desktop_.PressKey(action.vk); break;
+    case Kind::Type: {
+      std::u16string typed;
+      AppendUtf16(typed, action.character);
+      desktop_.TypeText(typed);
+      break;
+    }
+    case Kind::Card: ToggleCard(); break;
+    case Kind::Close: close_.Start(Clock::now()); break;
+    default: break;
+  }
 }
 
 void TtyFrontend::Resize() {
@@ -390,6 +429,7 @@ void TtyFrontend::ToggleCard() {
     status_ = u"Cards are not supported here";
     return;
   }
+  if (cardState_) cardInserted_ = cardState_(options_.card->name);
   CardRequest request;
   request.action = cardInserted_ ? CardRequest::Action::Remove : CardRequest::Action::Insert;
   request.name = options_.card->name;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "frontends/CardRequest.h"
 #include "frontends/CloseSequence.h"
 #include "frontends/CommandLine.h"
+#include "frontends/TtyKeyMap.h"
 #include "platform/windowing/InputSource.h"
 
 struct screen;  // ncurses' SCREEN
@@ -29,8 +31,9 @@ namespace frontends {
 // the terminal. Ctrl-C ends the program as its user would.
 //
 // The terminal is restored when the frontend goes, at exit, and when the process dies
-// of a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGQUIT),
-// which then takes its course. One frontend at a time per process.
+// of a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGQUIT), which
+// then takes its course. SIGHUP, SIGTERM and a hang-up of the terminal end the program
+// as Ctrl-C does. One frontend at a time per process.
 class TtyFrontend : public platform::InputSource {
  public:
   struct Options {
@@ -60,7 +63,11 @@ class TtyFrontend : public platform::InputSource {
   TtyFrontend(const TtyFrontend&) = delete;
   TtyFrontend& operator=(const TtyFrontend&) = delete;
 
-  void SetCardHandler(CardRequest::Handler handler) { cardHandler_ = std::move(handler); }
+  // Without `state` the card key goes by what it did last.
+  void SetCardHandler(CardRequest::Handler handler, CardRequest::State state = {}) {
+    cardHandler_ = std::move(handler);
+    cardState_ = std::move(state);
+  }
   std::optional<int> ForcedExitCode() const { return forcedExitCode_; }
 
   void WaitForInput(std::optional<std::chrono::milliseconds> timeout) override;
@@ -72,6 +79,7 @@ class TtyFrontend : public platform::InputSource {
   TtyFrontend(platform::Desktop& desktop, const Options& options);
   bool Open(std::string* error);
   void ReadKeys();
+  void DeliverKey();
   void ToggleCard();
   void Resize();
   void Redraw();
@@ -79,6 +87,7 @@ class TtyFrontend : public platform::InputSource {
   platform::Desktop& desktop_;
   Options options_;
   CardRequest::Handler cardHandler_;
+  CardRequest::State cardState_;
   bool cardInserted_;
 
   FILE* in_ = nullptr;
@@ -87,6 +96,8 @@ class TtyFrontend : public platform::InputSource {
   int wakePipe_[2] = {-1, -1};
   std::atomic<bool> wakePending_{false};
   bool inputGone_ = false;
+  std::string partialInput_;  // the first bytes of a character still coming
+  std::deque<TtyKeyMap::Action> pendingKeys_;
   std::optional<std::string> previousCtype_;  // when Open had to change the character set
 
   std::optional<std::uint64_t> drawnChangeCount_;

@@ -2,6 +2,8 @@
 
 #include <curses.h>
 
+#include <cwchar>
+
 #include "platform/base/Keys.h"
 
 namespace frontends {
@@ -60,6 +62,43 @@ TtyKeyMap::Action TtyKeyMap::For(bool keyCode, std::uint32_t value) {
   return {Kind::Type, 0, static_cast<char32_t>(value)};
 }
 
+std::vector<TtyKeyMap::Key> TtyKeyMap::Decode(const std::vector<Key>& bytes, std::string* partial) {
+  constexpr std::uint32_t kReplacement = 0xFFFD;
+  std::vector<Key> keys;
+  std::string run = std::move(*partial);
+  partial->clear();
+  auto decodeRun = [&](bool more) {
+    std::size_t i = 0;
+    while (i < run.size()) {
+      wchar_t wide = 0;
+      std::mbstate_t state{};
+      const std::size_t n = std::mbrtowc(&wide, run.data() + i, run.size() - i, &state);
+      if (n == static_cast<std::size_t>(-2) && more) {
+        *partial = run.substr(i);
+        break;
+      }
+      if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
+        keys.push_back({false, kReplacement});
+        i += n == static_cast<std::size_t>(-1) ? 1 : run.size() - i;
+        continue;
+      }
+      keys.push_back({false, static_cast<std::uint32_t>(wide)});
+      i += n == 0 ? 1 : n;
+    }
+    run.clear();
+  };
+  for (const Key& key : bytes) {
+    if (key.keyCode) {
+      decodeRun(false);
+      keys.push_back(key);
+    } else {
+      run += static_cast<char>(key.value);
+    }
+  }
+  decodeRun(true);
+  return keys;
+}
+
 std::vector<TtyKeyMap::Action> TtyKeyMap::Translate(const std::vector<Key>& keys) {
   std::vector<Action> actions;
   auto isCharacter = [&](std::size_t i, std::uint32_t c) {
@@ -78,6 +117,11 @@ std::vector<TtyKeyMap::Action> TtyKeyMap::Translate(const std::vector<Key>& keys
       const bool final =
           i < keys.size() && !keys[i].keyCode && keys[i].value >= 0x40 && keys[i].value <= 0x7E;
       if (!final) --i;
+      continue;
+    }
+    if (isCharacter(i, kEscape) && i + 1 < keys.size() && !keys[i + 1].keyCode && keys[i + 1].value >= 0x20 &&
+        keys[i + 1].value != kDelete) {
+      ++i;
       continue;
     }
     actions.push_back(For(keys[i].keyCode, keys[i].value));

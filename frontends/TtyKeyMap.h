@@ -47,11 +47,18 @@ struct TtyKeyMap {
   // `keyCode` says whether `value` is a KEY_* code or a character.
   static Action For(bool keyCode, std::uint32_t value);
 
+  // The terminal's bytes (keys that are no KEY_* code) as characters of the locale's
+  // character set. A byte that starts no valid character becomes U+FFFD and the rest
+  // goes on; a character whose last bytes have not come yet waits in `partial` for the
+  // next read.
+  static std::vector<Key> Decode(const std::vector<Key>& bytes, std::string* partial);
+
   // The keys read at one time, all that were waiting. An Escape that ncurses gives
   // back on its own is a key of its own only when nothing follows it at once: one
   // followed by '[' or 'O' starts an escape sequence the terminal description does not
   // know (shifted arrows, for one), which is dropped whole rather than pressing Back,
-  // the left soft key and typing the rest.
+  // the left soft key and typing the rest. An Escape followed at once by a printable
+  // character is that character with Alt, which the phone has no use for.
   static std::vector<Action> Translate(const std::vector<Key>& keys);
 
   // Escape sequences of F1, F2 and F5 that terminals send besides the ones their

@@ -32,6 +32,10 @@ constexpr int kExitDeviceFailed = 1;
 constexpr int kExitScriptNotRun = 5;
 
 // Storage cards asked for by the frontends: mounted, and the shell tells the program.
+bool CardInserted(const std::string& name) {
+  return platform::StorageCards::IsInserted(platform::FromUtf8(name));
+}
+
 bool ChangeCard(const frontends::CardRequest& request, std::string* error) {
   const std::u16string name = platform::FromUtf8(request.name);
   const platform::ErrorCode status = request.action == frontends::CardRequest::Action::Insert
@@ -49,7 +53,12 @@ bool ChangeCard(const frontends::CardRequest& request, std::string* error) {
       *error += "the phone already has a top-level \\" + request.name;
       break;
     case platform::kErrorFileNotFound: *error += "no such card"; break;
-    default: *error += "error " + std::to_string(platform::ErrorNumber(status)); break;
+    case platform::kErrorInvalidName: *error += "\"" + request.name + "\" is no folder name"; break;
+    case platform::kErrorAccessDenied: *error += host + " may not be read"; break;
+    default:
+      *error += request.action == frontends::CardRequest::Action::Insert ? "the card could not be put in"
+                                                                         : "the card could not be taken out";
+      break;
   }
   return false;
 }
@@ -100,52 +109,53 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::InputSource> input;
   std::function<std::optional<int>()> forcedExitCode;
   std::ifstream scriptFile;
-  switch (options.ui) {
-    case frontends::CommandLine::Ui::Script: {
-      std::istream* script = &std::cin;
-      if (options.script != "-") {
-        scriptFile.open(options.script);
-        if (!scriptFile) {
-          std::cerr << "ferrolind: cannot read the key script " << options.script << "\n";
-          return frontends::ScriptFrontend::kExitScriptError;
-        }
-        script = &scriptFile;
+  frontends::CommandLine::Ui ui = options.ui;
+  if (ui == frontends::CommandLine::Ui::Script) {
+    std::istream* script = &std::cin;
+    if (options.script != "-") {
+      // A folder opens as a file that reads as empty: it would run as an empty script.
+      if (!std::filesystem::is_directory(options.script, ec)) scriptFile.open(options.script);
+      if (!scriptFile.is_open()) {
+        std::cerr << "ferrolind: cannot read the key script " << options.script << "\n";
+        return frontends::ScriptFrontend::kExitScriptError;
       }
-      auto frontend = std::make_unique<frontends::ScriptFrontend>(desktop, *script, std::cout, std::cerr);
-      if (frontend->ForcedExitCode()) return *frontend->ForcedExitCode();
-      frontend->SetCardHandler(ChangeCard);
+      script = &scriptFile;
+    }
+    auto frontend = std::make_unique<frontends::ScriptFrontend>(desktop, *script, std::cout, std::cerr);
+    if (frontend->ForcedExitCode()) return *frontend->ForcedExitCode();
+    frontend->SetCardHandler(ChangeCard);
+    forcedExitCode = [f = frontend.get()] { return f->ForcedExitCode(); };
+    input = std::move(frontend);
+  }
+  if (ui == frontends::CommandLine::Ui::Sdl) {
+    frontends::SdlFrontend::Options sdlOptions;
+    sdlOptions.scale = options.scale;
+    sdlOptions.title = "Ferrolind";
+    if (!options.cards.empty()) sdlOptions.card = options.cards.front();
+    auto frontend = frontends::SdlFrontend::Create(desktop, sdlOptions, &error);
+    if (frontend) {
+      frontend->SetCardHandler(ChangeCard, CardInserted);
       forcedExitCode = [f = frontend.get()] { return f->ForcedExitCode(); };
       input = std::move(frontend);
-      break;
+    } else if (options.uiGiven) {
+      std::cerr << "ferrolind: " << error << "\n";
+      return frontends::CommandLine::kUsageExitCode;
+    } else {
+      // The environment named a display that did not open: the terminal will do.
+      ui = frontends::CommandLine::Ui::Tty;
     }
-    case frontends::CommandLine::Ui::Sdl: {
-      frontends::SdlFrontend::Options sdlOptions;
-      sdlOptions.scale = options.scale;
-      sdlOptions.title = "Ferrolind";
-      if (!options.cards.empty()) sdlOptions.card = options.cards.front();
-      auto frontend = frontends::SdlFrontend::Create(desktop, sdlOptions, &error);
-      if (!frontend) {
-        std::cerr << "ferrolind: " << error << "\n";
-        return frontends::CommandLine::kUsageExitCode;
-      }
-      frontend->SetCardHandler(ChangeCard);
-      forcedExitCode = [f = frontend.get()] { return f->ForcedExitCode(); };
-      input = std::move(frontend);
-      break;
+  }
+  if (ui == frontends::CommandLine::Ui::Tty) {
+    frontends::TtyFrontend::Options ttyOptions;
+    if (!options.cards.empty()) ttyOptions.card = options.cards.front();
+    auto frontend = frontends::TtyFrontend::Create(desktop, ttyOptions, &error);
+    if (!frontend) {
+      std::cerr << "ferrolind: " << error << "\n";
+      return frontends::CommandLine::kUsageExitCode;
     }
-    case frontends::CommandLine::Ui::Tty: {
-      frontends::TtyFrontend::Options ttyOptions;
-      if (!options.cards.empty()) ttyOptions.card = options.cards.front();
-      auto frontend = frontends::TtyFrontend::Create(desktop, ttyOptions, &error);
-      if (!frontend) {
-        std::cerr << "ferrolind: " << error << "\n";
-        return frontends::CommandLine::kUsageExitCode;
-      }
-      frontend->SetCardHandler(ChangeCard);
-      forcedExitCode = [f = frontend.get()] { return f->ForcedExitCode(); };
-      input = std::move(frontend);
-      break;
-    }
+    frontend->SetCardHandler(ChangeCard, CardInserted);
+    forcedExitCode = [f = frontend.get()] { return f->ForcedExitCode(); };
+    input = std::move(frontend);
   }
   desktop.SetInputSource(input.get());
 

@@ -1,6 +1,7 @@
 #include "platform/controls/Edit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/base/Keys.h"
 #include "platform/graphics/Canvas.h"
@@ -14,6 +15,27 @@ namespace {
 
 constexpr int kPadding = 3;
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+
+// Whether `p` lies between the two halves of a character beyond the BMP.
+bool SplitsPair(std::u16string_view text, std::size_t p) {
+  return p > 0 && p < text.size() && IsHighSurrogate(text[p - 1]) && IsLowSurrogate(text[p]);
+}
+
+// Positions only ever fall between whole characters (code points).
+std::size_t Before(std::u16string_view text, std::size_t p) {
+  if (p == 0) return 0;
+  --p;
+  return SplitsPair(text, p) ? p - 1 : p;
+}
+
+std::size_t After(std::u16string_view text, std::size_t p) {
+  if (p >= text.size()) return text.size();
+  ++p;
+  return SplitsPair(text, p) ? p + 1 : p;
+}
+
 }  // namespace
 
 void Edit::Notify(std::uint32_t code) {
@@ -22,9 +44,10 @@ void Edit::Notify(std::uint32_t code) {
 }
 
 void Edit::SetSel(std::ptrdiff_t start, std::ptrdiff_t end) {
-  const std::size_t size = Text().size();
-  auto clamp = [size](std::ptrdiff_t p) {
-    return p < 0 ? size : std::min(static_cast<std::size_t>(p), size);
+  const std::u16string& text = Text();
+  auto clamp = [&text](std::ptrdiff_t p) {
+    const std::size_t at = p < 0 ? text.size() : std::min(static_cast<std::size_t>(p), text.size());
+    return SplitsPair(text, at) ? at - 1 : at;
   };
   anchor_ = clamp(start);
   caret_ = clamp(end);
@@ -48,7 +71,7 @@ void Edit::ReplaceSel(std::u16string_view text) {
   value.erase(start, SelEnd() - start);
   const std::size_t room = limit_ > value.size() ? limit_ - value.size() : 0;
   const bool cut = text.size() > room;
-  if (cut) text = text.substr(0, room);
+  if (cut) text = text.substr(0, SplitsPair(text, room) ? room - 1 : room);
   value.insert(start, text);
   // Through the base so the caret is placed here, not at the end.
   DefaultProc(WM_SETTEXT, 0, reinterpret_cast<LParam>(value.c_str()));
@@ -71,13 +94,16 @@ void Edit::DeleteBack() {
   if (IsReadOnly()) return;
   if (anchor_ == caret_) {
     if (caret_ == 0) return;
-    anchor_ = caret_ - 1;
+    anchor_ = Before(Text(), caret_);
   }
   ReplaceSel(u"");
 }
 
 void Edit::MoveCaret(std::size_t to) {
-  anchor_ = caret_ = std::min(to, Text().size());
+  const std::u16string& text = Text();
+  std::size_t at = std::min(to, text.size());
+  if (SplitsPair(text, at)) --at;
+  anchor_ = caret_ = at;
   Screen().Invalidate();
 }
 
@@ -93,7 +119,17 @@ LResult Edit::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
     }
     case WM_CHAR: {
       const char16_t c = static_cast<char16_t>(wParam);
-      if (c == 0x08) {
+      // A character beyond the BMP comes as two messages and goes in whole or not at
+      // all; a half without its other half is dropped.
+      const char16_t high = std::exchange(pendingHigh_, 0);
+      if (IsHighSurrogate(c)) {
+        pendingHigh_ = c;
+      } else if (IsLowSurrogate(c)) {
+        if (high && !(Style() & ES_NUMBER)) {
+          const char16_t pair[] = {high, c};
+          Insert(std::u16string_view(pair, 2));
+        }
+      } else if (c == 0x08) {
         DeleteBack();
       } else if (c >= 0x20 && c != 0x7F && (!(Style() & ES_NUMBER) || (c >= u'0' && c <= u'9'))) {
         Insert(std::u16string_view(&c, 1));
@@ -102,9 +138,9 @@ LResult Edit::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
     }
     case WM_KEYDOWN:
       if (wParam == VK_LEFT) {
-        MoveCaret(anchor_ != caret_ ? SelStart() : (caret_ > 0 ? caret_ - 1 : 0));
+        MoveCaret(anchor_ != caret_ ? SelStart() : Before(Text(), caret_));
       } else if (wParam == VK_RIGHT) {
-        MoveCaret(anchor_ != caret_ ? SelEnd() : caret_ + 1);
+        MoveCaret(anchor_ != caret_ ? SelEnd() : After(Text(), caret_));
       }
       return 0;
     case WM_HOTKEY:

@@ -33,6 +33,9 @@ inline constexpr std::uint32_t EM_SETREADONLY = 0x00CF;  // wParam non-zero for 
 // deletes the selection, or the character before the caret. Up and down are left to the
 // dialog, so they move between fields.
 //
+// Positions, moves, deletion and the selection keep characters beyond the BMP whole
+// (combining marks are characters of their own).
+//
 // Setting the text puts the caret at its end with nothing selected. Every change of
 // the text (typing, deleting, setting it) notifies EN_CHANGE.
 //
@@ -71,7 +74,8 @@ class Edit : public Window {
   std::size_t anchor_ = 0;
   std::size_t caret_ = 0;
   std::size_t limit_ = kDefaultLimit;
-  int scroll_ = 0;  // pixels of text scrolled out on the left, kept by painting
+  char16_t pendingHigh_ = 0;  // the first half of a character beyond the BMP, until its second
+  int scroll_ = 0;            // pixels of text scrolled out on the left, kept by painting
 };
 
 }  // namespace platform

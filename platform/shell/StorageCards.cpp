@@ -47,4 +47,13 @@ ErrorCode StorageCards::Remove(std::u16string_view name) {
   return kSuccess;
 }
 
+bool StorageCards::IsInserted(std::u16string_view name) {
+  Device* device = Device::Current();
+  if (!device) return false;
+  std::lock_guard lock(g_mutex);
+  for (const std::u16string& card : device->Files().MountedCards())
+    if (EqualsIgnoreCase(card, name)) return true;
+  return false;
+}
+
 }  // namespace platform

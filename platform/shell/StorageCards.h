@@ -24,6 +24,8 @@ class StorageCards {
   // Takes the card away and posts SHCNE_MEDIAREMOVED with item1 "\" + the card's name as
   // it was inserted. kErrorFileNotFound when no card has that name (ignoring case).
   static ErrorCode Remove(std::u16string_view name);
+  // Whether a card of that name (ignoring case) is in the phone now.
+  static bool IsInserted(std::u16string_view name);
 };
 
 }  // namespace platform

@@ -67,6 +67,10 @@ TEST(CommandLine, GoodCommandLines) {
       {{"--script", "keys.txt"}, kDesktop, Ui::Script, home, "keys.txt", 3, {}, std::nullopt},
       {{"--ui", "script"}, kHomeOnly, Ui::Script, home, "-", 3, {}, std::nullopt},
       {{"--ui", "script", "--script", "-"}, kHomeOnly, Ui::Script, home, "-", 3, {}, std::nullopt},
+      // "-" after --ui script is the script from standard input, not the PATH.
+      {{"--ui", "script", "-"}, kHomeOnly, Ui::Script, home, "-", 3, {}, std::nullopt},
+      {{"-", "--ui", "script"}, kHomeOnly, Ui::Script, home, "-", 3, {}, std::nullopt},
+      {{"--script", "k.txt", "-"}, kHomeOnly, Ui::Script, home, "k.txt", 3, {}, "-"},
       {{"\\My Documents\\a.zip"}, kHomeOnly, Ui::Tty, home, "", 3, {}, "\\My Documents\\a.zip"},
       {{"--card", "SD=/tmp/sd", "--card=Card 2=/tmp/x=y", "-"},
        kHomeOnly,

@@ -3,8 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "EchoWindow.h"
@@ -48,6 +55,7 @@ class SdlRun : public testing::Test {
     ASSERT_TRUE(window.Open());
     SdlFrontend::Options options;
     options.scale = 2;
+    options.screenless = true;
     options.card = frontends::CommandLine::Card{"SD", "/tmp/sd"};
     std::string error;
     frontend = SdlFrontend::Create(desktop, options, &error);
@@ -163,6 +171,88 @@ TEST_F(SdlRun, APostFromAnotherThreadWakesTheWindow) {
   });
   EXPECT_EQ(Run([&] { worker.join(); }), 7);
   EXPECT_EQ(waker.status, u"posted");
+}
+
+TEST(SdlFrontendCreate, RefusesADriverWithoutAScreen) {
+  for (const char* driver : {"dummy", "offscreen"}) {
+    SCOPED_TRACE(driver);
+    testing_support::ScopedEnvironmentVariable videoDriver{"SDL_VIDEODRIVER", driver};
+    platform::Desktop desktop;
+    std::string error;
+    EXPECT_EQ(SdlFrontend::Create(desktop, SdlFrontend::Options{}, &error), nullptr);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  }
+}
+
+// An X server of 640 x 480 pixels for one test: Xvfb picks a free display number and
+// tells it on a pipe.
+class SmallDisplay {
+ public:
+  SmallDisplay() {
+    int numberPipe[2];
+    if (pipe(numberPipe) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      // Only calls that are safe after a fork, then exec at once.
+      dup2(numberPipe[1], 3);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(numberPipe[1]);
+    char buffer[32] = {};
+    std::size_t got = 0;
+    // Xvfb writes the number and a newline once it takes connections.
+    for (ssize_t n;
+         got < sizeof buffer - 1 && (n = read(numberPipe[0], buffer + got, sizeof buffer - 1 - got)) > 0;) {
+      got += static_cast<std::size_t>(n);
+      if (std::memchr(buffer, '\n', got)) break;
+    }
+    close(numberPipe[0]);
+    if (got > 0 && std::isdigit(static_cast<unsigned char>(buffer[0])))
+      name_ = ":" + std::to_string(std::atoi(buffer));
+  }
+  ~SmallDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  SmallDisplay(const SmallDisplay&) = delete;
+  SmallDisplay& operator=(const SmallDisplay&) = delete;
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+TEST(SdlFrontendDisplay, AScaleTooLargeForTheDisplayShrinksUntilTheWindowFits) {
+  SmallDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  testing_support::ScopedEnvironmentVariable name{"DISPLAY", display.Name().c_str()};
+  testing_support::ScopedEnvironmentVariable driver{"SDL_VIDEODRIVER", "x11"};
+  platform::Desktop desktop;
+  SdlFrontend::Options options;
+  options.scale = 8;
+  std::string error;
+  auto frontend = SdlFrontend::Create(desktop, options, &error);
+  ASSERT_TRUE(frontend) << error;
+  // 480 pixels hold the phone's 220 rows once (twice leaves no room for the help and
+  // the title bar).
+  EXPECT_EQ(frontend->Scale(), 1);
+  SDL_Window* window = frontend->Window();
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_GE(x, 0);
+  EXPECT_GT(y, 0);
+  EXPECT_LE(x + width, 640);
+  EXPECT_LE(y + height, 480);
+  // Centred across.
+  EXPECT_LE(std::abs((640 - width) / 2 - x), 1);
 }
 
 TEST(SdlFrontendHelp, ListsEveryKeyAndTheCard) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -81,6 +82,14 @@ class PseudoTerminal {
   std::string Output() {
     std::lock_guard lock(mutex_);
     return output_;
+  }
+  // The terminal's window closes: the reader stops and the master side goes.
+  void HangUp() {
+    if (stop_[1] >= 0) [[maybe_unused]]
+      auto written = write(stop_[1], "s", 1);
+    if (reader_.joinable()) reader_.join();
+    close(master_);
+    master_ = -1;
   }
   termios Modes() const {
     termios modes{};
@@ -213,6 +222,86 @@ TEST_F(TtyRun, CardKeysTakeTheCardOutAndPutItBack) {
   EXPECT_TRUE(window.keys.empty());
 }
 
+// What a burst of bytes, all read at once, does.
+struct Burst {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> keys;
+  std::u16string typed;
+  std::vector<std::string> events;
+};
+
+class TtyBurst : public TtyRun, public testing::WithParamInterface<Burst> {};
+
+TEST_P(TtyBurst, KeysGoInOneAtATimeInTheirOrder) {
+  const Burst& burst = GetParam();
+  terminal.Type(burst.bytes + kCtrlC);
+  EXPECT_EQ(Run(), 7);
+  EXPECT_EQ(window.keys, burst.keys);
+  EXPECT_EQ(window.typed, burst.typed);
+  EXPECT_EQ(window.events, burst.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bursts, TtyBurst,
+    testing::Values(
+        // A byte that starts no UTF-8 character, and one whose character breaks off.
+        Burst{"InvalidBytes",
+              "a\xff"
+              "b\xc3(5",
+              {"5"},
+              u"a\uFFFDb\uFFFD(5",
+              {"close"}},
+        // The soft key opens a modal window before the next letter goes anywhere: the
+        // letter is the modal window's, not the main window's.
+        Burst{"SoftKeyBeforeLetters", "abc[x", {"soft1"}, u"abc", {"modal", "modal done", "close"}},
+        // Alt with a letter comes as Escape and the letter: no Back, no letter.
+        Burst{"AltLetter", "\033ab", {}, u"b", {"close"}}),
+    [](const testing::TestParamInfo<Burst>& info) { return std::string(info.param.what); });
+
+// Ways the program is told to end from outside; each closes it as Ctrl-C does.
+struct Ending {
+  const char* what;
+  std::function<void(PseudoTerminal&)> end;
+  bool terminalStays = true;  // a terminal that hung up has no modes to give back
+};
+
+class TtyEnding : public TtyRun, public testing::WithParamInterface<Ending> {};
+
+TEST_P(TtyEnding, ClosesTheProgramAsItsUserWouldAndGivesTheTerminalBack) {
+  GetParam().end(terminal);
+  EXPECT_EQ(Run(), 7);
+  EXPECT_EQ(window.events, (std::vector<std::string>{"close"}));
+  frontend.reset();
+  if (GetParam().terminalStays) EXPECT_TRUE(Cooked(terminal.Modes()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, TtyEnding,
+    testing::Values(Ending{"Sighup", [](PseudoTerminal&) { raise(SIGHUP); }},
+                    Ending{"Sigterm", [](PseudoTerminal&) { raise(SIGTERM); }},
+                    // The terminal reports its input's end together with the hang-up.
+                    Ending{"HangUp", [](PseudoTerminal& terminal) { terminal.HangUp(); }, false}),
+    [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.what); });
+
+TEST_F(TtyRun, CardKeysGoByTheCardsRealState) {
+  // The card is out from the start (it could not be put in), though the frontend was
+  // told it is in.
+  bool inserted = false;
+  frontend->SetCardHandler(
+      [&](const CardRequest& request, std::string*) {
+        cards.push_back(request);
+        inserted = request.action == CardRequest::Action::Insert;
+        return true;
+      },
+      [&](const std::string& name) { return name == "SD" && inserted; });
+  terminal.Type(std::string(kF5) + kCtrlK + kCtrlC);
+  EXPECT_EQ(Run(), 7);
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(cards[0].action, CardRequest::Action::Insert);
+  EXPECT_EQ(cards[1].action, CardRequest::Action::Remove);
+}
+
 TEST_F(TtyRun, KeysStillWorkAfterTheTerminalChangedItsSize) {
   terminal.Resize(50, 14);
   raise(SIGWINCH);
@@ -338,7 +427,7 @@ constexpr bool kSanitized = false;
 #endif
 
 TEST(TtyFrontendSignals, FatalSignalsRestoreTheTerminalAndStillEndTheProcess) {
-  for (const int signal : {SIGTERM, SIGINT, SIGABRT, SIGSEGV}) {
+  for (const int signal : {SIGINT, SIGABRT, SIGSEGV}) {
     if (signal == SIGSEGV && kSanitized) continue;
     SCOPED_TRACE(strsignal(signal));
     PseudoTerminal terminal(80, 24, PseudoTerminal::Reading::Later);

@@ -3,6 +3,9 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string_view>
+
 #include "frontends/TtyLayout.h"
 #include "platform/base/Keys.h"
 
@@ -102,7 +105,8 @@ TEST(TtyKeyMap, EscapeSequencesTheTerminalDescriptionDoesNotKnowAreDropped) {
   const Case cases[] = {
       {"a lone Escape", chars(U"\x1b"), {back}},
       {"two Escapes", chars(U"\x1b\x1b"), {back, back}},
-      {"Escape before another key", chars(U"\x1bx"), {back, Type(U'x')}},
+      {"Alt with a letter", chars(U"\x1bx5"), {Press(platform::VK_0 + 5)}},
+      {"Alt with a digit", chars(U"\x1b" U"5x"), {Type(U'x')}},
       {"Escape before Ctrl-C", chars(U"\x1b\x03"), {back, Just(Kind::Close)}},
       {"shifted up arrow", chars(U"\x1b[1;2A"), {}},
       {"and what follows it", chars(U"\x1b[1;2A5x"), {Press(platform::VK_0 + 5), Type(U'x')}},
@@ -121,6 +125,51 @@ TEST(TtyKeyMap, EscapeSequencesTheTerminalDescriptionDoesNotKnowAreDropped) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(TtyKeyMap::Translate(c.keys), c.expected);
   }
+}
+
+TEST(TtyKeyMap, BytesBecomeCharactersAndABadByteAReplacement) {
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_TRUE(std::setlocale(LC_CTYPE, "C.UTF-8"));
+  auto bytes = [](std::string_view text) {
+    std::vector<TtyKeyMap::Key> keys;
+    for (char c : text) keys.push_back({false, static_cast<unsigned char>(c)});
+    return keys;
+  };
+  auto values = [](const std::vector<TtyKeyMap::Key>& keys) {
+    std::u32string text;
+    for (const auto& key : keys) text += key.keyCode ? U'#' : static_cast<char32_t>(key.value);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::vector<TtyKeyMap::Key> keys;
+    std::u32string expected;
+    std::string partial;
+  };
+  auto withKey = bytes("\xc5");
+  withKey.push_back({true, KEY_UP});
+  const Case cases[] = {
+      {"UTF-8 of every length", bytes("a\xc5\x98\xe2\x82\xac\xf0\x9f\x98\x80"), U"a\u0158\u20AC\U0001F600",
+       ""},
+      {"a byte that starts nothing",
+       bytes("a\xff"
+             "b"),
+       U"a\uFFFDb", ""},
+      {"a character broken off by another", bytes("\xc3(x"), U"\uFFFD(x", ""},
+      {"a character still coming", bytes("a\xf0\x9f"), U"a", "\xf0\x9f"},
+      {"a character broken off by a key code", withKey, U"\uFFFD#", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string partial;
+    EXPECT_EQ(values(TtyKeyMap::Decode(c.keys, &partial)), c.expected);
+    EXPECT_EQ(partial, c.partial);
+  }
+  // The rest of a character comes with the next read.
+  std::string partial = "\xf0\x9f";
+  EXPECT_EQ(values(TtyKeyMap::Decode(bytes("\x98\x80"), &partial)), U"\U0001F600");
+  EXPECT_EQ(partial, "");
+  std::setlocale(LC_CTYPE, before.c_str());
 }
 
 TEST(TtyKeyMap, ExtraSequencesAreFunctionKeysTheMapKnows) {

@@ -75,6 +75,40 @@ TEST_F(ProgramProcess, ScriptErrorsAndTimeoutsGiveTheirExitCodes) {
   EXPECT_EQ(timeout.exitCode, 3);
 }
 
+TEST_F(ProgramProcess, WithoutADisplayItSaysSoInsteadOfRunningUnseen) {
+  // Standard input and output are files, so the terminal cannot be the screen either.
+  // A run that does not end by itself is stopped, with status 124.
+  struct Case {
+    const char* what;
+    std::vector<std::string> environment;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a display that does not open, screen by default", {"DISPLAY=:97"}, {}, 2, "terminal"},
+      {"a display that does not open, a window asked for", {"DISPLAY=:97"}, {"--ui", "sdl"}, 2, "window"},
+      {"no display, a window asked for", {"-u", "DISPLAY"}, {"--ui", "sdl"}, 2, "window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args{"30", "env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+    args.insert(args.end(), c.environment.begin(), c.environment.end());
+    args.insert(args.end(), {FERROLIND_PROGRAM, "--device", Device()});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessRun run = RunProgram("timeout", args, "");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(ProgramProcess, AFolderIsNoKeyScript) {
+  const ProcessRun run =
+      RunProgram(FERROLIND_PROGRAM, {"--device", Device(), "--script", scratch_.Path().string()}, "");
+  EXPECT_EQ(run.exitCode, 4) << run.err;
+  EXPECT_NE(run.err.find("cannot read the key script"), std::string::npos) << run.err;
+}
+
 TEST_F(ProgramProcess, DamagedRegistryIsReportedAndKept) {
   std::filesystem::create_directories(scratch_.Path() / "device" / "root");
   const auto file = scratch_.Path() / "device" / "registry.sqlite3";

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -123,6 +124,13 @@ class TerminalProgram : public ::testing::Test {
     ASSERT_EQ(status, 0) << "tmux could not start a session";
   }
 
+  // The program the pane's shell runs.
+  void SignalTheProgram(int signal) {
+    const auto program = ChildrenOf(static_cast<pid_t>(std::stoi(Format("#{pane_pid}"))));
+    ASSERT_EQ(program.size(), 1u);
+    ASSERT_EQ(kill(program.front(), signal), 0);
+  }
+
   std::string Pane() { return Tmux({"capture-pane", "-p", "-t", "t"}); }
   std::string Format(const std::string& format) {
     std::string value = Tmux({"display-message", "-p", "-t", "t", format});
@@ -231,15 +239,32 @@ TEST_F(TerminalProgram, CtrlCClosesTheOpenMenuAndEndsTheProgram) {
   ExpectTerminalRestored(pane);
 }
 
-TEST_F(TerminalProgram, TerminatedByASignalItStillGivesTheTerminalBack) {
+class TerminalProgramSignal : public TerminalProgram, public ::testing::WithParamInterface<int> {};
+
+// A hang-up or a request to end closes the program as its user would: it ends
+// normally, so it has saved its settings.
+TEST_P(TerminalProgramSignal, AskedToEndItClosesNormallyAndGivesTheTerminalBack) {
   Start();
   std::string pane;
   ASSERT_TRUE(WaitForText("[Soubor]", &pane)) << pane;
-  const auto program = ChildrenOf(static_cast<pid_t>(std::stoi(Format("#{pane_pid}"))));
-  ASSERT_EQ(program.size(), 1u);
-  ASSERT_EQ(kill(program.front(), SIGTERM), 0);
+  SignalTheProgram(GetParam());
   ASSERT_TRUE(WaitForText("exit status ", &pane)) << pane;
-  EXPECT_NE(pane.find("exit status " + std::to_string(128 + SIGTERM)), std::string::npos) << pane;
+  EXPECT_NE(pane.find("exit status 0"), std::string::npos) << pane;
+  ExpectTerminalRestored(pane);
+}
+
+INSTANTIATE_TEST_SUITE_P(HangUpAndTerminate, TerminalProgramSignal, ::testing::Values(SIGHUP, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+TEST_F(TerminalProgram, KilledByAFatalSignalItStillGivesTheTerminalBack) {
+  Start();
+  std::string pane;
+  ASSERT_TRUE(WaitForText("[Soubor]", &pane)) << pane;
+  SignalTheProgram(SIGQUIT);
+  ASSERT_TRUE(WaitForText("exit status ", &pane)) << pane;
+  EXPECT_NE(pane.find("exit status " + std::to_string(128 + SIGQUIT)), std::string::npos) << pane;
   ExpectTerminalRestored(pane);
 }
 

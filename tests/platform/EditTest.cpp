@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/base/Keys.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Edit.h"
@@ -134,6 +136,51 @@ TEST_F(EditTest, TextSetFromAnotherThreadArrivesWithItsNotification) {
   worker.join();
   EXPECT_EQ(Changes(), 1u);
   EXPECT_EQ(edit.Caret(), 8u);
+}
+
+TEST_F(EditTest, CharactersBeyondTheBmpStayWhole) {
+  // Each case starts from an empty field and types "a", a face and "b".
+  struct Case {
+    const char* what;
+    std::function<void()> then;
+    std::u16string text;
+    std::u16string shown;
+  };
+  const Case cases[] = {
+      {"Back deletes the whole character", [this] { input.Then([this] { Back(), Back(); }); }, u"a", u"[a|]"},
+      {"left steps over it", [this] { input.Press(VK_LEFT, 2); }, u"a\U0001F600b", u"[a|\U0001F600b]"},
+      {"right steps over it", [this] { input.Press(VK_LEFT, 3).Press(VK_RIGHT, 2); }, u"a\U0001F600b",
+       u"[a\U0001F600|b]"},
+      {"Back after left deletes it whole", [this] { input.Press(VK_LEFT).Then([this] { Back(); }); }, u"ab",
+       u"[a|b]"},
+      {"a selection ending inside it takes it whole", [this] { input.Then([this] { edit.SetSel(0, 2); }); },
+       u"a\U0001F600b", u"[{a}|\U0001F600b]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    edit.SetText(u"");
+    input.Type(u"a\U0001F600b");
+    c.then();
+    input.Run();
+    EXPECT_EQ(edit.Text(), c.text);
+    EXPECT_EQ(Shown(), c.shown);
+  }
+
+  // Back twice after typing the face alone leaves nothing behind, not half of it.
+  edit.SetText(u"");
+  input.Type(u"\U0001F600");
+  input.Run();
+  Back();
+  EXPECT_EQ(edit.Text(), u"");
+  // A field with room for one more unit refuses the face rather than keeping half.
+  edit.SetLimitText(2);
+  edit.SetText(u"a");
+  input.Type(u"\U0001F600");
+  input.Run();
+  EXPECT_EQ(edit.Text(), u"a");
+  edit.SetSel(-1, -1);
+  edit.ReplaceSel(u"\U0001F600");
+  EXPECT_EQ(edit.Text(), u"a");
 }
 
 TEST_F(EditTest, UnfocusedFieldShowsNoCaret) {
