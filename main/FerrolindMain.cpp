@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     std::istream* script = &std::cin;
     if (options.script != "-") {
       // A folder opens as a file that reads as empty: it would run as an empty script.
+      std::error_code ec;
       if (!std::filesystem::is_directory(options.script, ec)) scriptFile.open(options.script);
       if (!scriptFile.is_open()) {
         std::cerr << "ferrolind: cannot read the key script " << options.script << "\n";
