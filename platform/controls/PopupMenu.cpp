@@ -94,10 +94,28 @@ Rect PopupMenu::Layout(Point anchor, std::uint32_t align) const {
   return {left, top, left + width, top + height};
 }
 
+Rect PopupMenu::PlaceBeside(const Rect& row) const {
+  const Rect size = Layout({0, kWorkArea.top}, TPM_LEFTALIGN | TPM_TOPALIGN);
+  const int width = size.Width();
+  const int height = size.Height();
+  // Overlapping its menu a little, on the side that has room.
+  if (row.right - 8 + width <= kScreenWidth)
+    return Layout({row.right - 8, row.top}, TPM_LEFTALIGN | TPM_TOPALIGN);
+  if (row.left + 8 - width >= 0) return Layout({row.left + 8, row.top}, TPM_RIGHTALIGN | TPM_TOPALIGN);
+  const int left = std::clamp(row.left + 8, 0, kScreenWidth - width);
+  if (row.bottom + height <= kWorkArea.bottom) return {left, row.bottom, left + width, row.bottom + height};
+  if (row.top - height >= kWorkArea.top) return {left, row.top - height, left + width, row.top};
+  return Layout({row.right - 8, row.top}, TPM_LEFTALIGN | TPM_TOPALIGN);
+}
+
 PopupMenu::Outcome PopupMenu::Track(Point anchor, std::uint32_t align, std::u16string_view title) {
+  return Track(Layout(anchor, align), title);
+}
+
+PopupMenu::Outcome PopupMenu::Track(const Rect& place, std::u16string_view title) {
   Desktop& desktop = Screen();
   const Hwnd previousFocus = desktop.Focus();
-  if (!Create(kNoWindow, u"Popup", title, WS_VISIBLE, Layout(anchor, align), 0)) return Outcome::Cancelled;
+  if (!Create(kNoWindow, u"Popup", title, WS_VISIBLE, place, 0)) return Outcome::Cancelled;
   MoveHighlight(1);
   desktop.SetFocus(Handle());
   const Hwnd self = Handle();
@@ -157,11 +175,13 @@ void PopupMenu::OpenSubmenu(std::size_t index) {
   const Menu::Item& item = menu_.ItemAt(index);
   if (!item.submenu || !item.Selectable()) return;
   highlight_ = index;
-  // The submenu opens beside its item, overlapping this menu a little.
-  int y = WindowRect().top + 2;
+  // The submenu opens beside its item and leaves it readable.
+  const Rect menu = WindowRect();
+  int y = menu.top + 2;
   for (std::size_t i = top_; i < index; ++i) y += RowHeight(i);
   PopupMenu sub(*item.submenu, level_ + 1);
-  const Outcome outcome = sub.Track({WindowRect().right - 8, y}, TPM_LEFTALIGN | TPM_TOPALIGN, Text());
+  const Outcome outcome =
+      sub.Track(sub.PlaceBeside({menu.left, y, menu.right, y + RowHeight(index)}), Text());
   if (outcome == Outcome::Chosen) {
     chosenId_ = sub.ChosenId();
     outcome_ = Outcome::Chosen;

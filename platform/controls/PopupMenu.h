@@ -37,8 +37,10 @@ class PopupMenu : public Window {
 
   PopupMenu(Menu& menu, int level);
 
-  // Creates the window at `anchor`, runs the modal loop and destroys the window.
+  // Creates the window at `anchor` (or at `place`), runs the modal loop and destroys the
+  // window.
   Outcome Track(Point anchor, std::uint32_t align, std::u16string_view title);
+  Outcome Track(const Rect& place, std::u16string_view title);
   std::uint32_t ChosenId() const { return chosenId_; }
   std::size_t Highlight() const { return highlight_; }
 
@@ -56,6 +58,10 @@ class PopupMenu : public Window {
 
  private:
   Rect Layout(Point anchor, std::uint32_t align) const;
+  // Where this menu opens as the submenu of the item in `row`: beside its menu if it fits
+  // there, else on the other side, else below or above the row, so that the item it
+  // opened from stays readable; over it only when the screen has no other room.
+  Rect PlaceBeside(const Rect& row) const;
   int RowHeight(std::size_t index) const;
   void MoveHighlight(int step);
   void EnsureVisible(std::size_t index);

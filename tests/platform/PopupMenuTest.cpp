@@ -153,5 +153,44 @@ TEST_F(PopupMenuTest, MenuLiesOnTheScreenAboveItsAnchor) {
   EXPECT_GE(right.top, kWorkArea.top);
 }
 
+// A submenu leaves the item it opened from readable: beside a narrow menu as before, and
+// below the item when the menu is too wide for it to go beside.
+TEST_F(PopupMenuTest, ASubmenuLeavesItsItemReadable) {
+  MenuItemTemplate wide{0, u"Soubor", kMenuPopup, {}};
+  wide.items = {
+      {40090, u"Nejdelší položka této nabídky", 0, {}},
+      {0, u"Nový soubor nebo složka", kMenuPopup, {{40091, u"Soubor", 0, {}}, {40092, u"Složka", 0, {}}}},
+      {40093, u"Zavřít", 0, {}},
+  };
+  const auto wideBar = Menu::FromTemplate(MenuTemplate{{wide}});
+  struct Case {
+    const char* name;
+    Menu& menu;
+    int item;  // the submenu's item
+  } cases[] = {{"a narrow menu", file, 0},
+               {"a menu too wide for a submenu beside it", *wideBar->SubmenuAt(0), 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rect parent, sub;
+    input.Press(VK_DOWN, c.item).Press(VK_RIGHT).Then([&] {
+      const auto windows = desktop.TopLevelWindows();
+      parent = desktop.ScreenRect(windows[windows.size() - 2]);
+      sub = desktop.ScreenRect(windows.back());
+    });
+    input.Press(VK_TSOFT2);
+    Track(c.menu);
+    input.Run();
+    // The item's text: its row but the submenu arrow's column (10 pixels) at the right.
+    const int rowTop = parent.top + 2 + c.item * PopupMenu::kItemHeight;
+    const Rect text{parent.left, rowTop, parent.right - 10, rowTop + PopupMenu::kItemHeight};
+    EXPECT_TRUE(sub.Intersect(text).IsEmpty())
+        << "the submenu covers its item: submenu " << sub.left << "," << sub.top << " text " << text.left
+        << "," << text.top << "-" << text.right;
+    EXPECT_GE(sub.left, 0);
+    EXPECT_LE(sub.right, kScreenWidth);
+    EXPECT_LE(sub.bottom, kWorkArea.bottom);
+  }
+}
+
 }  // namespace
 }  // namespace platform
