@@ -343,6 +343,19 @@ ErrorCode ReadAttributes(int parent, const std::string& name, const std::string&
 
 bool IsProtectedFile(std::uint32_t attributes) { return (attributes & (kAttrReadOnly | kAttrInRom)) != 0; }
 
+// Whether the existing entry `name` of the folder `dir` (status `target`) may be replaced
+// by the file whose status is `source`: a plain file that is not the source itself and
+// neither read-only nor in ROM.
+ErrorCode CheckReplaceable(int dir, const std::string& name, const std::string& dirHost,
+                           const struct stat& target, const struct stat& source) {
+  if (!S_ISREG(target.st_mode)) return kErrorAccessDenied;
+  if (target.st_dev == source.st_dev && target.st_ino == source.st_ino) return kErrorSharingViolation;
+  std::uint32_t attributes;
+  if (ErrorCode error = ReadAttributes(dir, name, dirHost, target, &attributes); error != kSuccess)
+    return error;
+  return IsProtectedFile(attributes) ? kErrorAccessDenied : kSuccess;
+}
+
 }  // namespace
 
 ErrorCode FileSystem::Describe(const Resolved& entry, FindData* data) const {
@@ -869,12 +882,8 @@ ErrorCode FileSystem::CopyFileReplacing(const FolderHandle& from, std::u16string
       written = targetName;
       continue;
     }
-    if (!S_ISREG(st.st_mode)) return kErrorAccessDenied;
-    if (st.st_dev == inStat.st_dev && st.st_ino == inStat.st_ino) return kErrorSharingViolation;
-    std::uint32_t attributes;
-    if (ErrorCode error = ReadAttributes(to.fd_, targetName, to.host_, st, &attributes); error != kSuccess)
+    if (ErrorCode error = CheckReplaceable(to.fd_, targetName, to.host_, st, inStat); error != kSuccess)
       return error;
-    if (IsProtectedFile(attributes)) return kErrorAccessDenied;
     while (!out.Valid()) {
       written.assign("~fl").append(std::to_string(nextTemporary.fetch_add(1))).append(".tmp");
       out = Fd(openat(to.fd_, written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -1051,14 +1060,10 @@ ErrorCode FileSystem::ReplaceFile(std::u16string_view from, std::u16string_view 
   if (ErrorCode error = Resolve(to, &target); error != kSuccess) return error;
   if (target.volumeTop) return kErrorAccessDenied;
   if (target.exists) {
-    if (!S_ISREG(target.st.st_mode)) return kErrorAccessDenied;
-    if (target.st.st_dev == source.st.st_dev && target.st.st_ino == source.st.st_ino)
-      return kErrorSharingViolation;
     if (ErrorCode error =
-            ReadAttributes(target.parent.Get(), target.name, target.parentHost, target.st, &attributes);
+            CheckReplaceable(target.parent.Get(), target.name, target.parentHost, target.st, source.st);
         error != kSuccess)
       return error;
-    if (IsProtectedFile(attributes)) return kErrorAccessDenied;
   }
   // The existing entry keeps the case of its name; a new one gets the name as asked.
   const std::string& name = target.exists ? target.name : target.givenName;
